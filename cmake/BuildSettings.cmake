@@ -1,0 +1,88 @@
+# Checks the form of the build settings and writes them into one generated header.
+
+# Fails configuration with a clear message when a build setting has the wrong form.
+function(mt_check_build_settings url identifier maker certificate_file)
+  set(host "([A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*|\\[[0-9A-Fa-f:.]+\\])")
+  if(NOT url MATCHES "^https://${host}(:([0-9]+))?/$")
+    message(FATAL_ERROR
+      "MARVEK_APP_URL must be an https address whose path is \"/\", such as "
+      "https://app.example.com/ (no user, query or fragment); got \"${url}\"")
+  endif()
+  if(url MATCHES ":([0-9]+)/$")
+    set(port "${CMAKE_MATCH_1}")
+    if(port LESS 1 OR port GREATER 65535)
+      message(FATAL_ERROR "MARVEK_APP_URL has the port ${port}, outside 1 to 65535")
+    endif()
+  endif()
+
+  set(label "[A-Za-z_][A-Za-z0-9_-]*")
+  if(NOT identifier MATCHES "^${label}(\\.${label})+\\.desktop$")
+    message(FATAL_ERROR
+      "MARVEK_APP_ID must be a reverse-domain identifier ending in \".desktop\", such as "
+      "com.example.desktop; got \"${identifier}\"")
+  endif()
+
+  string(STRIP "${maker}" stripped_maker)
+  if(maker STREQUAL "" OR NOT maker STREQUAL stripped_maker OR maker MATCHES "[\n\r\t]")
+    message(FATAL_ERROR
+      "MARVEK_MAKER must be a non-empty, single-line name without surrounding spaces; "
+      "got \"${maker}\"")
+  endif()
+
+  if(NOT certificate_file STREQUAL "")
+    if(NOT EXISTS "${certificate_file}")
+      message(FATAL_ERROR "MARVEK_TRUSTED_CERT names a file that does not exist: ${certificate_file}")
+    endif()
+    file(READ "${certificate_file}" pem)
+    string(REGEX MATCHALL "-----BEGIN CERTIFICATE-----" begins "${pem}")
+    string(REGEX MATCHALL "-----END CERTIFICATE-----" ends "${pem}")
+    list(LENGTH begins begin_count)
+    list(LENGTH ends end_count)
+    if(NOT begin_count EQUAL 1 OR NOT end_count EQUAL 1 OR pem MATCHES "PRIVATE KEY")
+      message(FATAL_ERROR
+        "MARVEK_TRUSTED_CERT must hold exactly one PEM certificate and no private key: "
+        "${certificate_file}")
+    endif()
+  endif()
+endfunction()
+
+# Sets `out` to `value` written as a C++ string literal.
+function(mt_cxx_string_literal out value)
+  string(REPLACE "\\" "\\\\" value "${value}")
+  string(REPLACE "\"" "\\\"" value "${value}")
+  string(REPLACE "\n" "\\n" value "${value}")
+  string(REPLACE "\r" "\\r" value "${value}")
+  string(REPLACE "\t" "\\t" value "${value}")
+  set(${out} "\"${value}\"" PARENT_SCOPE)
+endfunction()
+
+# Writes `header` with the build settings as constants.
+function(mt_write_build_settings header url identifier maker certificate_file)
+  mt_check_build_settings("${url}" "${identifier}" "${maker}" "${certificate_file}")
+  mt_cxx_string_literal(url_literal "${url}")
+  mt_cxx_string_literal(identifier_literal "${identifier}")
+  mt_cxx_string_literal(maker_literal "${maker}")
+  if(certificate_file STREQUAL "")
+    set(certificate_literal "std::nullopt")
+  else()
+    file(READ "${certificate_file}" pem)
+    mt_cxx_string_literal(certificate_literal "${pem}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${certificate_file}")
+  endif()
+  file(CONFIGURE OUTPUT "${header}" CONTENT [[
+// Generated when the build is configured; do not edit.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace mt::build_settings {
+
+inline constexpr std::string_view kWebAppAddress = @url_literal@;
+inline constexpr std::string_view kAppIdentifier = @identifier_literal@;
+inline constexpr std::string_view kMaker = @maker_literal@;
+inline constexpr std::optional<std::string_view> kTrustedCertificatePem = @certificate_literal@;
+
+}  // namespace mt::build_settings
+]] @ONLY)
+endfunction()

@@ -1,0 +1,172 @@
+'use strict';
+
+// The single place that decides whether the desktop host is around.
+function bridgePresent() {
+  return window.__marvekHost === true;
+}
+
+const $ = (id) => document.getElementById(id);
+
+function setResult(el, text, kind) {
+  el.textContent = text;
+  el.classList.toggle('ok', kind === 'ok');
+  el.classList.toggle('err', kind === 'err');
+}
+
+function errorText(err) {
+  if (err && typeof err === 'object') {
+    const name = err.name && err.name !== 'Error' ? err.name + ': ' : '';
+    if (err.message) return name + err.message;
+  }
+  return String(err);
+}
+
+// ---- Display -------------------------------------------------------------
+
+function zoomText() {
+  const inner = window.innerWidth;
+  if (!inner || !window.outerWidth) return '–';
+  return Math.round((window.outerWidth / inner) * 100) + ' %';
+}
+
+function updateDisplay() {
+  const zoom = $('zoom');
+  if (zoom) zoom.textContent = zoomText();
+  const viewport = $('viewport');
+  if (viewport) viewport.textContent = `${window.innerWidth} × ${window.innerHeight} CSS px`;
+  const dpr = $('dpr');
+  if (dpr) dpr.textContent = String(Math.round(window.devicePixelRatio * 100) / 100);
+}
+
+// ---- Desktop bridge ------------------------------------------------------
+
+function updateBridgeStatus() {
+  const status = $('bridge-status');
+  if (!status) return;
+  const on = bridgePresent();
+  status.textContent = on ? 'connected' : 'not present (plain browser)';
+  status.classList.toggle('on', on);
+  status.classList.toggle('off', !on);
+}
+
+async function invokeNative() {
+  const out = $('invoke-result');
+  updateBridgeStatus();
+  const bridge = window.__marvekBridge;
+  if (!bridge || typeof bridge.invoke !== 'function') {
+    setResult(out, 'The desktop bridge is not present.', 'err');
+    return;
+  }
+  setResult(out, 'Invoking…');
+  try {
+    const value = await bridge.invoke('plugin:window|start_dragging');
+    setResult(out, 'Resolved: ' + (value === undefined ? 'undefined' : JSON.stringify(value)), 'ok');
+  } catch (err) {
+    setResult(out, 'Rejected: ' + errorText(err), 'err');
+  }
+}
+
+// ---- Camera & microphone -------------------------------------------------
+
+let stream = null;
+
+function stopMedia() {
+  if (stream) stream.getTracks().forEach((t) => t.stop());
+  stream = null;
+  const video = $('preview');
+  video.srcObject = null;
+  video.hidden = true;
+  $('media-stop').disabled = true;
+}
+
+function trackSummary(s) {
+  const count = (kind) => s.getTracks().filter((t) => t.kind === kind).length;
+  return ['video', 'audio']
+    .map((kind) => [count(kind), kind])
+    .filter(([n]) => n > 0)
+    .map(([n, kind]) => `${n} ${kind} track${n === 1 ? '' : 's'}`)
+    .join(', ');
+}
+
+async function requestMedia(which) {
+  const out = $('media-result');
+  const md = navigator.mediaDevices;
+  if (!md || typeof md.getUserMedia !== 'function') {
+    setResult(out, 'Not available: navigator.mediaDevices is missing here.', 'err');
+    return;
+  }
+  stopMedia();
+  const constraints = { video: which !== 'audio', audio: which !== 'video' };
+  setResult(out, 'Asking…');
+  try {
+    stream = await md.getUserMedia(constraints);
+  } catch (err) {
+    setResult(out, `${err && err.name ? err.name : 'Error'}: ${err && err.message ? err.message : String(err)}`, 'err');
+    return;
+  }
+  setResult(out, 'granted: ' + trackSummary(stream), 'ok');
+  $('media-stop').disabled = false;
+  if (stream.getVideoTracks().length > 0) {
+    const video = $('preview');
+    video.srcObject = stream;
+    video.hidden = false;
+    video.play().catch(() => {}); // autoplay covers it; muted video may still be refused
+  }
+}
+
+// ---- Storage -------------------------------------------------------------
+
+function readCookie(name) {
+  const hit = document.cookie.split('; ').find((c) => c.startsWith(name + '='));
+  return hit ? decodeURIComponent(hit.slice(name.length + 1)) : null;
+}
+
+function countVisits() {
+  let local;
+  try {
+    local = (parseInt(localStorage.getItem('mt_visits'), 10) || 0) + 1;
+    localStorage.setItem('mt_visits', String(local));
+  } catch (err) {
+    local = 'unavailable (' + errorText(err) + ')';
+  }
+  $('visits-local').textContent = String(local);
+
+  const cookie = (parseInt(readCookie('mt_visits'), 10) || 0) + 1;
+  document.cookie = `mt_visits=${cookie}; Max-Age=31536000; Path=/; SameSite=Lax; Secure`;
+  // Read back: a refused cookie should not be shown as counted.
+  $('visits-cookie').textContent = readCookie('mt_visits') === String(cookie)
+    ? String(cookie) : 'unavailable (cookie refused)';
+}
+
+// ---- Wiring --------------------------------------------------------------
+
+function init() {
+  updateDisplay();
+  window.addEventListener('resize', updateDisplay);
+
+  if ($('bridge-status')) {
+    updateBridgeStatus();
+    $('invoke').addEventListener('click', invokeNative);
+  }
+
+  if ($('media-result')) {
+    document.querySelectorAll('button[data-media]').forEach((b) => {
+      b.addEventListener('click', () => requestMedia(b.dataset.media));
+    });
+    $('media-stop').addEventListener('click', () => {
+      stopMedia();
+      setResult($('media-result'), 'Stopped.');
+    });
+    if (!navigator.mediaDevices) {
+      setResult($('media-result'), 'navigator.mediaDevices is missing here (it needs a secure context).');
+    }
+  }
+
+  if ($('visits-local')) countVisits();
+}
+
+if (document.readyState === 'loading') {
+  document.addEventListener('DOMContentLoaded', init);
+} else {
+  init();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mt {
+
+// Where a grant applies: window and web-view label patterns, and the pages' origins.
+struct Grant {
+  std::vector<std::string> window_patterns;
+  std::vector<std::string> webview_patterns;
+  std::optional<std::string> origin_pattern;
+  std::vector<std::uint64_t> scope_ids;
+};
+
+struct Scope {
+  std::vector<std::string> allow;
+  std::vector<std::string> deny;
+};
+
+// The resolved result of every capability: what the host consults for each command request.
+struct GrantSet {
+  std::map<std::string, std::vector<Grant>> allowed_commands;
+  std::map<std::string, std::vector<Grant>> denied_commands;
+  std::map<std::uint64_t, Scope> command_scopes;
+  std::map<std::string, Scope> global_scopes;
+  bool app_grants_present = false;
+};
+
+struct AccessControl {
+  GrantSet grants;
+};
+
+}  // namespace mt

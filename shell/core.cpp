@@ -1,0 +1,70 @@
+#include "shell/core.h"
+
+#include <string>
+
+#include "common/fatal.h"
+
+namespace mt::shell {
+namespace {
+
+// A packaged page is addressed relative to the base page address.
+Result<Url> page_url(const PageAddress& address, const Url& base) {
+  if (const auto* url = std::get_if<Url>(&address)) {
+    return *url;
+  }
+  return base.resolve(std::get<PackagedPage>(address).path);
+}
+
+}  // namespace
+
+Core::Core(Builder builder, AppSettings settings, Backend& backend)
+    : builder_(builder), settings_(std::move(settings)), backend_(backend) {}
+
+void Core::launch() {
+  for (const WindowDefinition& definition : settings_.app.windows) {
+    if (!definition.create_at_startup) {
+      continue;
+    }
+    auto page = page_url(definition.page_address, settings_.build.base_page_address);
+    if (!page) {
+      abort_main_thread("Failed to setup app: " + page.error().message);
+    }
+    const WindowId id = windows_.add(definition.label, {definition.label});
+    if (auto created = backend_.create_window(id, definition, page.value()); !created) {
+      windows_.remove(id);
+      abort_main_thread("Failed to setup app: " + created.error().message);
+    }
+  }
+  App app(*this);
+  if (auto setup = builder_.setup_hook()(app); !setup) {
+    abort_main_thread("Failed to setup app: " + setup.error().message);
+  }
+}
+
+void Core::page_load(WindowId id, PageLoadEvent event) {
+  const PageLoadHook hook = builder_.page_load_hook();
+  const WindowStore::Entry* window = windows_.find(id);
+  if (hook == nullptr || window == nullptr) {
+    return;
+  }
+  const auto address = backend_.current_url(id);
+  if (!address) {
+    return;
+  }
+  auto url = Url::parse_absolute(*address);
+  if (!url) {
+    return;
+  }
+  // The notice goes to the web view found by label; one that is gone gets nothing.
+  const std::string& label = window->webview_labels.front();
+  const WindowStore::Entry* holder = windows_.find_by_webview(label);
+  if (holder == nullptr) {
+    return;
+  }
+  WebView webview(*this, holder->id, label);
+  hook(webview, PageLoadNotice{std::move(url).value(), event});
+}
+
+void Core::window_destroyed(WindowId id) { windows_.remove(id); }
+
+}  // namespace mt::shell

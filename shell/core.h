@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "settings/app_settings.h"
+#include "shell/backend.h"
+#include "shell/builder.h"
+#include "shell/window_store.h"
+
+namespace mt::shell {
+
+// The portable heart of the shell: owns the settings record and the window store, creates the
+// windows at launch, and dispatches the backend's notices to the hooks.
+class Core {
+ public:
+  Core(Builder builder, AppSettings settings, Backend& backend);
+
+  const AppSettings& settings() const { return settings_; }
+  const WindowStore& windows() const { return windows_; }
+  Backend& backend() { return backend_; }
+
+  // The platform reports that the application is ready: create every window marked for start-up,
+  // then run the setup hook. A failure here cannot travel back into the platform, so it aborts.
+  void launch();
+
+  // The engine of window `id` committed (started) or finished a navigation.
+  void page_load(WindowId id, PageLoadEvent event);
+
+  // The window `id` is gone.
+  void window_destroyed(WindowId id);
+
+ private:
+  Builder builder_;
+  AppSettings settings_;
+  Backend& backend_;
+  WindowStore windows_;
+};
+
+}  // namespace mt::shell

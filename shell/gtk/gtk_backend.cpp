@@ -1,0 +1,207 @@
+#include "shell/gtk/gtk_backend.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "shell/core.h"
+#include "shell/shell.h"
+
+namespace mt::shell::gtk {
+namespace {
+
+// The host writes nothing of its own to standard error beyond its fixed failure lines, so the
+// toolkit's and the engine's diagnostic messages are discarded.
+GLogWriterOutput discard_log(GLogLevelFlags /*level*/, const GLogField* /*fields*/,
+                             gsize /*count*/, gpointer /*data*/) {
+  return G_LOG_WRITER_HANDLED;
+}
+
+GdkRGBA to_rgba(const Colour& colour) {
+  return {static_cast<float>(colour.red) / 255.0F, static_cast<float>(colour.green) / 255.0F,
+          static_cast<float>(colour.blue) / 255.0F, static_cast<float>(colour.alpha) / 255.0F};
+}
+
+// Paints the window itself, not only the web view, so that no toolkit colour shows before the
+// page does.
+void paint_window_background(GtkWindow* window, WindowId id, const Colour& colour) {
+  const std::string css_class = "mt-window-" + std::to_string(id);
+  char css[160];
+  std::snprintf(css, sizeof css, "window.%s { background-color: rgba(%u,%u,%u,%.4f); }",
+                css_class.c_str(), colour.red, colour.green, colour.blue, colour.alpha / 255.0);
+  GtkCssProvider* provider = gtk_css_provider_new();
+#if GTK_CHECK_VERSION(4, 12, 0)
+  gtk_css_provider_load_from_string(provider, css);
+#else
+  gtk_css_provider_load_from_data(provider, css, -1);
+#endif
+  gtk_style_context_add_provider_for_display(gtk_widget_get_display(GTK_WIDGET(window)),
+                                             GTK_STYLE_PROVIDER(provider),
+                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+  gtk_widget_add_css_class(GTK_WIDGET(window), css_class.c_str());
+}
+
+WebKitSettings* engine_settings(const WindowDefinition& definition) {
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_developer_extras(settings, definition.developer_tools.value_or(false));
+  webkit_settings_set_zoom_text_only(settings, FALSE);
+  webkit_settings_set_enable_javascript(settings, !definition.scripting_disabled);
+  if (definition.user_agent) {
+    webkit_settings_set_user_agent(settings, definition.user_agent->c_str());
+  }
+  return settings;
+}
+
+}  // namespace
+
+GtkBackend::GtkBackend(const AppSettings& settings)
+    : settings_(settings),
+      app_(gtk_application_new(settings.identity.identifier.c_str(), G_APPLICATION_NON_UNIQUE)) {
+  g_signal_connect(app_, "activate", G_CALLBACK(&GtkBackend::on_activate), this);
+}
+
+GtkBackend::~GtkBackend() {
+  for (const auto& slot : slots_) {
+    g_signal_handlers_disconnect_by_data(slot->window, slot.get());
+    g_signal_handlers_disconnect_by_data(slot->view, slot.get());
+  }
+  g_object_unref(app_);
+}
+
+int GtkBackend::run(Core& core) {
+  core_ = &core;
+  // The program takes no command-line arguments.
+  return g_application_run(G_APPLICATION(app_), 0, nullptr);
+}
+
+void GtkBackend::on_activate(GtkApplication* /*app*/, gpointer self) {
+  static_cast<GtkBackend*>(self)->core_->launch();
+}
+
+Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& definition,
+                                       const Url& page) {
+  if (!session_) {
+    auto session = WebSession::create(settings_, definition.private_browsing);
+    if (!session) {
+      return session.error();
+    }
+    session_ = std::move(session).value();
+  }
+
+  GtkWindow* window = GTK_WINDOW(gtk_application_window_new(app_));
+  gtk_window_set_title(window, definition.title.c_str());
+  gtk_window_set_default_size(window, static_cast<int>(definition.width),
+                              static_cast<int>(definition.height));
+  gtk_window_set_resizable(window, definition.resizable);
+  gtk_window_set_deletable(window, definition.close_button_enabled);
+  gtk_window_set_decorated(window, definition.decorations);
+
+  WebKitSettings* settings = engine_settings(definition);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session",
+                                            session_->get(), "settings", settings, nullptr));
+  g_object_unref(settings);
+
+  if (definition.background_colour) {
+    paint_window_background(window, id, *definition.background_colour);
+    const GdkRGBA rgba = to_rgba(*definition.background_colour);
+    webkit_web_view_set_background_color(view, &rgba);
+  }
+  // The minimum applies to the content area, which the web view fills.
+  gtk_widget_set_size_request(GTK_WIDGET(view),
+                              static_cast<int>(definition.min_width.value_or(-1)),
+                              static_cast<int>(definition.min_height.value_or(-1)));
+  gtk_window_set_child(window, GTK_WIDGET(view));
+
+  auto& slot = slots_.emplace_back(new Slot{this, id, window, view, {}});
+  g_signal_connect(view, "load-changed", G_CALLBACK(&GtkBackend::on_load_changed), slot.get());
+  g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(&GtkBackend::on_tls_error),
+                   slot.get());
+  g_signal_connect(window, "destroy", G_CALLBACK(&GtkBackend::on_window_destroy), slot.get());
+
+  if (definition.maximised) {
+    gtk_window_maximize(window);
+  }
+  if (definition.full_screen) {
+    gtk_window_fullscreen(window);
+  }
+  webkit_web_view_load_uri(view, page.text().c_str());
+  if (definition.visible) {
+    gtk_window_present(window);
+  }
+  return {};
+}
+
+GtkBackend::Slot* GtkBackend::find(WindowId id) const {
+  const auto it = std::find_if(slots_.begin(), slots_.end(),
+                               [id](const auto& slot) { return slot->id == id; });
+  return it == slots_.end() ? nullptr : it->get();
+}
+
+void GtkBackend::set_zoom(WindowId id, double factor) {
+  if (Slot* slot = find(id)) {
+    webkit_web_view_set_zoom_level(slot->view, factor);
+  }
+}
+
+void GtkBackend::reload(WindowId id) {
+  if (Slot* slot = find(id)) {
+    webkit_web_view_reload(slot->view);
+  }
+}
+
+std::optional<std::string> GtkBackend::current_url(WindowId id) {
+  const Slot* slot = find(id);
+  const char* uri = slot == nullptr ? nullptr : webkit_web_view_get_uri(slot->view);
+  if (uri == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(uri);
+}
+
+void GtkBackend::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer data) {
+  auto* slot = static_cast<Slot*>(data);
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    slot->tls_retried_uri.clear();
+    slot->backend->core_->page_load(slot->id, PageLoadEvent::started);
+  } else if (event == WEBKIT_LOAD_FINISHED) {
+    slot->backend->core_->page_load(slot->id, PageLoadEvent::finished);
+  }
+}
+
+gboolean GtkBackend::on_tls_error(WebKitWebView* view, const char* uri,
+                                  GTlsCertificate* certificate, GTlsCertificateFlags /*errors*/,
+                                  gpointer data) {
+  auto* slot = static_cast<Slot*>(data);
+  const auto url = Url::parse_absolute(uri);
+  // One retry per address, so that a certificate the engine keeps refusing cannot loop.
+  if (!url || slot->tls_retried_uri == uri ||
+      !slot->backend->session_->retrust(certificate, url.value().host())) {
+    return FALSE;
+  }
+  slot->tls_retried_uri = uri;
+  webkit_web_view_load_uri(view, uri);
+  return TRUE;
+}
+
+void GtkBackend::on_window_destroy(GtkWidget* /*window*/, gpointer data) {
+  auto* slot = static_cast<Slot*>(data);
+  GtkBackend* backend = slot->backend;
+  const WindowId id = slot->id;
+  g_signal_handlers_disconnect_by_data(slot->view, slot);
+  std::erase_if(backend->slots_, [slot](const auto& owned) { return owned.get() == slot; });
+  backend->core_->window_destroyed(id);
+}
+
+}  // namespace mt::shell::gtk
+
+namespace mt::shell {
+
+Result<std::unique_ptr<Backend>> make_platform_backend(const AppSettings& settings) {
+  g_log_set_writer_func(&gtk::discard_log, nullptr, nullptr);
+  if (!gtk_init_check()) {
+    return Error{"cannot open a display"};
+  }
+  return std::unique_ptr<Backend>(new gtk::GtkBackend(settings));
+}
+
+}  // namespace mt::shell

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/backend.h"
+#include "shell/gtk/web_session.h"
+
+namespace mt::shell::gtk {
+
+// The GTK 4 + WebKitGTK 6.0 translation of the backend interface.
+class GtkBackend final : public Backend {
+ public:
+  explicit GtkBackend(const AppSettings& settings);
+  ~GtkBackend() override;
+  GtkBackend(const GtkBackend&) = delete;
+  GtkBackend& operator=(const GtkBackend&) = delete;
+
+  int run(Core& core) override;
+  Result<void> create_window(WindowId id, const WindowDefinition& definition,
+                             const Url& page) override;
+  void set_zoom(WindowId id, double factor) override;
+  void reload(WindowId id) override;
+  std::optional<std::string> current_url(WindowId id) override;
+
+ private:
+  struct Slot {
+    GtkBackend* backend;
+    WindowId id;
+    GtkWindow* window;
+    WebKitWebView* view;
+    std::string tls_retried_uri;
+  };
+
+  Slot* find(WindowId id) const;
+  static void on_activate(GtkApplication* app, gpointer self);
+  static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer slot);
+  static gboolean on_tls_error(WebKitWebView* view, const char* uri, GTlsCertificate* certificate,
+                               GTlsCertificateFlags errors, gpointer slot);
+  static void on_window_destroy(GtkWidget* window, gpointer slot);
+
+  const AppSettings& settings_;
+  GtkApplication* app_;
+  Core* core_ = nullptr;
+  std::unique_ptr<WebSession> session_;
+  std::vector<std::unique_ptr<Slot>> slots_;
+};
+
+}  // namespace mt::shell::gtk

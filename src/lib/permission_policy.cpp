@@ -1,0 +1,11 @@
+#include "src/lib/permission_policy.h"
+
+namespace mt {
+
+// Until the media-capture policy exists, every request goes on to the engine's own prompt.
+shell::PermissionAnswer permission_hook(shell::WebView /*webview*/, shell::PermissionKind /*kind*/,
+                                        const shell::Origin& /*origin*/) {
+  return shell::PermissionAnswer::defer;
+}
+
+}  // namespace mt

@@ -1,0 +1,6 @@
+#include "src/lib/startup.h"
+
+int main() {
+  mt::run();
+  return 0;
+}

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "fake_backend.h"
+#include "shell/core.h"
+#include "test_settings.h"
+
+namespace mt::shell {
+namespace {
+
+// Hooks are plain functions, so what they see is kept here and reset by each test.
+std::vector<std::string> g_seen;
+
+Result<void> recording_setup(App& app) {
+  g_seen.push_back(app.webview("main") ? "setup finds main" : "setup finds nothing");
+  return {};
+}
+
+Result<void> failing_setup(App& /*app*/) { return Error{"setup refused"}; }
+
+void recording_page_load(WebView& webview, const PageLoadNotice& notice) {
+  g_seen.push_back(webview.label() + (notice.event == PageLoadEvent::started ? " started " :
+                                                                                " finished ") +
+                   notice.url.text());
+}
+
+class ShellCore : public testing::Test {
+ protected:
+  void SetUp() override { g_seen.clear(); }
+
+  Core make_core(Builder builder) { return Core(builder, test::test_settings(), backend_); }
+
+  test::FakeBackend backend_;
+};
+
+TEST_F(ShellCore, CreatesTheMainWindowThenRunsTheSetupHookOnce) {
+  Core core = make_core(Builder::make_default().setup(&recording_setup));
+  core.launch();
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"create main https://app.example.test/"}));
+  EXPECT_EQ(g_seen, (std::vector<std::string>{"setup finds main"}));
+}
+
+TEST_F(ShellCore, CreatesOnlyWindowsMarkedForStartUp) {
+  AppSettings settings = test::test_settings();
+  settings.app.windows.front().create_at_startup = false;
+  Core core(Builder::make_default().setup(&recording_setup), std::move(settings), backend_);
+  core.launch();
+  EXPECT_TRUE(backend_.events.empty());
+  EXPECT_EQ(g_seen, (std::vector<std::string>{"setup finds nothing"}));
+}
+
+TEST_F(ShellCore, ResolvesAPackagedPageAgainstTheBaseAddress) {
+  AppSettings settings = test::test_settings();
+  settings.app.windows.front().page_address = PackagedPage{"index.html"};
+  Core core(Builder::make_default(), std::move(settings), backend_);
+  core.launch();
+  EXPECT_EQ(backend_.events,
+            (std::vector<std::string>{"create main https://app.example.test/index.html"}));
+}
+
+using ShellCoreDeathTest = ShellCore;
+
+TEST_F(ShellCoreDeathTest, AbortsWhenTheWindowCannotBeCreated) {
+  backend_.fail_creation = true;
+  Core core = make_core(Builder::make_default().setup(&recording_setup));
+  EXPECT_EXIT(core.launch(), testing::KilledBySignal(SIGABRT),
+              "thread 'main' failed: Failed to setup app: no window for you\n");
+}
+
+TEST_F(ShellCoreDeathTest, AbortsWhenTheSetupStepFails) {
+  Core core = make_core(Builder::make_default().setup(&failing_setup));
+  EXPECT_EXIT(core.launch(), testing::KilledBySignal(SIGABRT),
+              "Failed to setup app: setup refused\n");
+}
+
+TEST_F(ShellCore, DeliversPageLoadNoticesWithTheCurrentAddress) {
+  Core core = make_core(Builder::make_default().on_page_load(&recording_page_load));
+  core.launch();
+  backend_.urls[1] = "https://app.example.test/next?x=1";
+  core.page_load(1, PageLoadEvent::started);
+  core.page_load(1, PageLoadEvent::finished);
+  EXPECT_EQ(g_seen, (std::vector<std::string>{"main started https://app.example.test/next?x=1",
+                                              "main finished https://app.example.test/next?x=1"}));
+}
+
+TEST_F(ShellCore, DropsNoticesItCannotDeliver) {
+  Core core = make_core(Builder::make_default().on_page_load(&recording_page_load));
+  core.launch();
+
+  backend_.urls[1] = "not an absolute url";
+  core.page_load(1, PageLoadEvent::started);
+  backend_.urls.erase(1);
+  core.page_load(1, PageLoadEvent::finished);
+  core.page_load(42, PageLoadEvent::started);
+  backend_.urls[1] = "https://app.example.test/";
+  core.window_destroyed(1);
+  core.page_load(1, PageLoadEvent::finished);
+
+  EXPECT_TRUE(g_seen.empty());
+  EXPECT_TRUE(core.windows().empty());
+}
+
+TEST_F(ShellCore, HandlesOfAGoneWindowDoNothing) {
+  Core core = make_core(Builder::make_default());
+  core.launch();
+  App app(core);
+  const auto webview = app.webview("main");
+  ASSERT_TRUE(webview.has_value());
+  ASSERT_TRUE(webview->window().ok());
+  EXPECT_TRUE(webview->window().value().is_webview_window());
+  EXPECT_EQ(webview->url().value().text(), "https://app.example.test/");
+
+  core.window_destroyed(1);
+  EXPECT_TRUE(webview->set_zoom(1.25).ok());
+  EXPECT_TRUE(webview->reload().ok());
+  EXPECT_FALSE(webview->window().ok());
+  EXPECT_FALSE(webview->url().ok());
+  EXPECT_FALSE(app.webview("main").has_value());
+  EXPECT_FALSE(Window(core, 1).is_webview_window());
+  EXPECT_TRUE(backend_.zooms.empty());
+  EXPECT_EQ(backend_.events.size(), 1U);
+}
+
+TEST(Builder, StartsWithTheShellDefaultsAndReplacesHooks) {
+  Builder builder = Builder::make_default();
+  EXPECT_TRUE(builder.default_menu());
+  EXPECT_EQ(builder.page_load_hook(), nullptr);
+  EXPECT_EQ(builder.permission_hook(), nullptr);
+  ASSERT_NE(builder.setup_hook(), nullptr);
+  test::FakeBackend backend;
+  Core core(builder, test::test_settings(), backend);
+  App app(core);
+  EXPECT_TRUE(builder.setup_hook()(app).ok());
+
+  builder.setup(&failing_setup).setup(&recording_setup);
+  EXPECT_EQ(builder.setup_hook(), &recording_setup);
+}
+
+}  // namespace
+}  // namespace mt::shell

@@ -1,0 +1,58 @@
+#include "src/lib/zoom_policy.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_backend.h"
+#include "shell/core.h"
+#include "test_settings.h"
+
+namespace mt {
+namespace {
+
+shell::Builder zoom_builder() {
+  return shell::Builder::make_default().setup(&zoom_setup_hook).on_page_load(&zoom_page_load_hook);
+}
+
+TEST(ZoomPolicy, SetsTheFirstPageToOneAndAQuarterThreeTimes) {
+  test::FakeBackend backend;
+  shell::Core core(zoom_builder(), test::test_settings(), backend);
+  core.launch();
+  core.page_load(1, shell::PageLoadEvent::started);
+  core.page_load(1, shell::PageLoadEvent::finished);
+
+  ASSERT_EQ(backend.zooms.size(), 3U);
+  for (const auto& zoom : backend.zooms) {
+    EXPECT_EQ(zoom.id, 1U);
+    EXPECT_EQ(zoom.factor, 1.25);
+  }
+  // The first zoom comes from the setup hook, straight after the window exists.
+  EXPECT_EQ(backend.events[0], "create main https://app.example.test/");
+  EXPECT_EQ(backend.events[1], "zoom");
+}
+
+TEST(ZoomPolicy, SetupLeavesAnApplicationWithoutAMainWebViewAlone) {
+  AppSettings settings = test::test_settings();
+  settings.app.windows.front().label = "other";
+  test::FakeBackend backend;
+  shell::Core core(zoom_builder(), std::move(settings), backend);
+  core.launch();
+  EXPECT_TRUE(backend.zooms.empty());
+
+  // The page-load hook acts on whichever web view the notice comes from.
+  core.page_load(1, shell::PageLoadEvent::started);
+  ASSERT_EQ(backend.zooms.size(), 1U);
+  EXPECT_EQ(backend.zooms[0].factor, 1.25);
+}
+
+TEST(ZoomPolicy, ANoticeWithoutAnAbsoluteAddressChangesNothing) {
+  test::FakeBackend backend;
+  shell::Core core(zoom_builder(), test::test_settings(), backend);
+  core.launch();
+  backend.zooms.clear();
+  backend.urls[1] = "::";
+  core.page_load(1, shell::PageLoadEvent::finished);
+  EXPECT_TRUE(backend.zooms.empty());
+}
+
+}  // namespace
+}  // namespace mt
