@@ -170,3 +170,15 @@ if (document.readyState === 'loading') {
 } else {
   init();
 }
+
+// Tells the demo server that the page has painted, so that a run without a screen knows when to
+// take its screenshot.
+function reportLoaded() {
+  fetch('/__report', {
+    method: 'POST',
+    headers: { 'content-type': 'application/json' },
+    body: JSON.stringify({ event: 'loaded', page: location.pathname, innerWidth: window.innerWidth }),
+  }).catch(() => {});
+}
+
+window.addEventListener('load', () => requestAnimationFrame(() => requestAnimationFrame(reportLoaded)));

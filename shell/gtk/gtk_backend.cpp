@@ -54,9 +54,8 @@ WebKitSettings* engine_settings(const WindowDefinition& definition) {
 
 }  // namespace
 
-GtkBackend::GtkBackend(const AppSettings& settings)
-    : settings_(settings),
-      app_(gtk_application_new(settings.identity.identifier.c_str(), G_APPLICATION_NON_UNIQUE)) {
+GtkBackend::GtkBackend(const std::string& app_identifier)
+    : app_(gtk_application_new(app_identifier.c_str(), G_APPLICATION_NON_UNIQUE)) {
   g_signal_connect(app_, "activate", G_CALLBACK(&GtkBackend::on_activate), this);
 }
 
@@ -81,7 +80,7 @@ void GtkBackend::on_activate(GtkApplication* /*app*/, gpointer self) {
 Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& definition,
                                        const Url& page) {
   if (!session_) {
-    auto session = WebSession::create(settings_, definition.private_browsing);
+    auto session = WebSession::create(core_->settings(), definition.private_browsing);
     if (!session) {
       return session.error();
     }
@@ -201,7 +200,7 @@ Result<std::unique_ptr<Backend>> make_platform_backend(const AppSettings& settin
   if (!gtk_init_check()) {
     return Error{"cannot open a display"};
   }
-  return std::unique_ptr<Backend>(new gtk::GtkBackend(settings));
+  return std::unique_ptr<Backend>(new gtk::GtkBackend(settings.identity.identifier));
 }
 
 }  // namespace mt::shell

@@ -16,7 +16,7 @@ namespace mt::shell::gtk {
 // The GTK 4 + WebKitGTK 6.0 translation of the backend interface.
 class GtkBackend final : public Backend {
  public:
-  explicit GtkBackend(const AppSettings& settings);
+  explicit GtkBackend(const std::string& app_identifier);
   ~GtkBackend() override;
   GtkBackend(const GtkBackend&) = delete;
   GtkBackend& operator=(const GtkBackend&) = delete;
@@ -44,7 +44,6 @@ class GtkBackend final : public Backend {
                                GTlsCertificateFlags errors, gpointer slot);
   static void on_window_destroy(GtkWidget* window, gpointer slot);
 
-  const AppSettings& settings_;
   GtkApplication* app_;
   Core* core_ = nullptr;
   std::unique_ptr<WebSession> session_;

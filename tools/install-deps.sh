@@ -1,0 +1,37 @@
+#!/bin/sh
+# Installs what building, running and testing need, when it is missing. Fast when all is there.
+set -eu
+
+debian_packages="build-essential cmake ninja-build pkg-config openssl python3
+  libgtk-4-dev libwebkitgtk-6.0-dev liburiparser-dev libgtest-dev
+  xvfb openbox x11-utils xdotool wmctrl imagemagick"
+brew_packages="cmake ninja pkg-config openssl@3 python uriparser googletest"
+
+case "$(uname -s)" in
+  Linux)
+    missing=""
+    for package in $debian_packages; do
+      if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $package"
+      fi
+    done
+    if [ -n "$missing" ]; then
+      echo "installing:$missing"
+      sudo=""
+      [ "$(id -u)" -eq 0 ] || sudo="sudo"
+      $sudo apt-get update -qq
+      # shellcheck disable=SC2086 # the list is meant to split into words
+      DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+    fi
+    ;;
+  Darwin)
+    command -v brew >/dev/null || { echo "Homebrew is needed: https://brew.sh" >&2; exit 1; }
+    for package in $brew_packages; do
+      brew list --versions "$package" >/dev/null || brew install "$package"
+    done
+    ;;
+  *)
+    echo "unsupported system: $(uname -s)" >&2
+    exit 1
+    ;;
+esac

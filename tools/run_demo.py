@@ -1,0 +1,65 @@
+"""Runs the bundled demo web application and the app on it, until Ctrl-C or the app ends.
+
+With no display (neither DISPLAY nor WAYLAND_DISPLAY), the app runs on a virtual one and a
+screenshot of the screen is saved once the page has loaded.
+"""
+
+import argparse
+import os
+import signal
+import subprocess
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "demo"))
+sys.path.insert(0, str(ROOT / "tools"))
+
+from server import DemoServer  # noqa: E402
+from virtual_display import VirtualDisplay  # noqa: E402
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--cert", required=True)
+    parser.add_argument("--key", required=True)
+    parser.add_argument("--port", type=int, default=8443)
+    parser.add_argument("--screenshot", required=True)
+    args = parser.parse_args()
+
+    # Ctrl-C and a plain kill end everything this script started, in order.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+
+    display = None
+    app = None
+    server = DemoServer(args.port, ROOT / "demo" / "site", args.cert, args.key).start()
+    try:
+        print(f"demo web application: {server.url}", flush=True)
+        env = dict(os.environ)
+        headless = not env.get("DISPLAY") and not env.get("WAYLAND_DISPLAY")
+        if headless:
+            display = VirtualDisplay().start()
+            env = display.env()
+            print(f"no display here: running on the virtual display {display.display}",
+                  flush=True)
+        app = subprocess.Popen([args.app], env=env)
+        if headless:
+            server.wait_report(lambda body: body.get("event") == "loaded", timeout=90)
+            display.screenshot(args.screenshot)
+            print(f"screenshot: {args.screenshot}", flush=True)
+        print("running; press Ctrl-C to stop", flush=True)
+        return app.wait()
+    except KeyboardInterrupt:
+        return 0
+    finally:
+        if app is not None and app.poll() is None:
+            app.terminate()
+            app.wait()
+        if display is not None:
+            display.stop()
+        server.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

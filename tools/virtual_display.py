@@ -1,0 +1,83 @@
+"""A virtual X display with a small window manager, for running the app where no screen is."""
+
+import os
+import shutil
+import subprocess
+import time
+
+
+class VirtualDisplay:
+    """Xvfb on a free display number, with openbox managing its windows."""
+
+    def __init__(self, width=1920, height=1200, depth=24):
+        self.size = f"{width}x{height}x{depth}"
+        self.display = None
+        self._xvfb = None
+        self._wm = None
+
+    def start(self, timeout=20):
+        for tool in ("Xvfb", "openbox", "xprop"):
+            if shutil.which(tool) is None:
+                raise RuntimeError(f"{tool} is not installed")
+        read_end, write_end = os.pipe()
+        # Xvfb picks a free display number and writes it to the pipe once it accepts clients.
+        self._xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.size, "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self.stop()
+            raise RuntimeError("Xvfb did not start")
+        self.display = f":{number}"
+        self._wm = subprocess.Popen(["openbox"], env=self.env(), stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + timeout
+        while not self._wm_ready():
+            if time.monotonic() > deadline or self._wm.poll() is not None:
+                self.stop()
+                raise RuntimeError("the window manager did not start")
+            time.sleep(0.05)
+        return self
+
+    def _wm_ready(self):
+        probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env(),
+                               capture_output=True, text=True)
+        return "window id" in probe.stdout
+
+    def env(self, base=None):
+        env = dict(os.environ if base is None else base)
+        env.pop("WAYLAND_DISPLAY", None)
+        env["DISPLAY"] = self.display
+        return env
+
+    def stop(self):
+        for process in (self._wm, self._xvfb):
+            if process is not None and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self._wm = self._xvfb = None
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", str(path)], env=self.env(), check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return path
+
+    def pixel(self, x, y):
+        """The (red, green, blue) of one screen pixel."""
+        out = subprocess.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "txt:-"],
+                             env=self.env(), check=True, capture_output=True, text=True).stdout
+        # txt: lines look like "0,0: (4,6,10)  #04060A  srgb(4,6,10)"
+        hex_colour = out.splitlines()[-1].split("#")[1][:6]
+        return tuple(int(hex_colour[i:i + 2], 16) for i in (0, 2, 4))
