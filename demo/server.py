@@ -386,6 +386,11 @@ class DemoServer:
             f"no request for {path!r} within {timeout} s; "
             f"last requests seen: {seen!r}")
 
+    def forget_requests(self):
+        """Forget the requests seen so far, so that wait_request waits for a new one."""
+        with self._arrived:
+            self._arrivals.clear()
+
     def wait_report(self, predicate=lambda body: True, timeout=30):
         """Return the first report body matching `predicate`.
 

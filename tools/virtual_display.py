@@ -76,8 +76,11 @@ class VirtualDisplay:
 
     def pixel(self, x, y):
         """The (red, green, blue) of one screen pixel."""
-        out = subprocess.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "txt:-"],
-                             env=self.env(), check=True, capture_output=True, text=True).stdout
+        # Cropping in `import` itself reads colours differently; crop the saved PNG instead.
+        png = subprocess.run(["import", "-window", "root", "png:-"], env=self.env(), check=True,
+                             capture_output=True).stdout
+        out = subprocess.run(["convert", "png:-", "-crop", f"1x1+{x}+{y}", "txt:-"], input=png,
+                             check=True, capture_output=True).stdout.decode()
         # txt: lines look like "0,0: (4,6,10)  #04060A  srgb(4,6,10)"
         hex_colour = out.splitlines()[-1].split("#")[1][:6]
         return tuple(int(hex_colour[i:i + 2], 16) for i in (0, 2, 4))

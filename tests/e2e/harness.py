@@ -1,0 +1,145 @@
+"""Runs the real app under a virtual display against local https fixture pages.
+
+The app under test is built with the fixture server's address compiled in. Pages report what
+they saw to the fixture server; tests wait on those reports, on the window system, or on the
+process's exit, always with a hard timeout.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+FIXTURES = Path(__file__).resolve().parent / "fixtures"
+sys.path.insert(0, str(ROOT / "demo"))
+sys.path.insert(0, str(ROOT / "tools"))
+
+from server import DemoServer  # noqa: E402
+from virtual_display import VirtualDisplay  # noqa: E402
+
+APP = os.environ.get("MT_E2E_APP", "")
+CERT = os.environ.get("MT_E2E_CERT", "")
+KEY = os.environ.get("MT_E2E_KEY", "")
+OWN_PORT = int(os.environ.get("MT_E2E_OWN_PORT", "47443"))
+FOREIGN_PORT = int(os.environ.get("MT_E2E_FOREIGN_PORT", "47444"))
+
+TITLE = "MARVEK TOLIN"
+TIMEOUT = 60
+
+
+def wait_until(probe, timeout=TIMEOUT, what="the condition"):
+    """Polls `probe` until it returns something true; returns that, or fails after `timeout`."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while time.monotonic() < deadline:
+        last = probe()
+        if last:
+            return last
+        time.sleep(0.05)
+    raise AssertionError(f"timed out after {timeout} s waiting for {what} (last: {last!r})")
+
+
+class AppTestCase(unittest.TestCase):
+    """One virtual display and two fixture origins per test class; a fresh data folder per test."""
+
+    @classmethod
+    def setUpClass(cls):
+        if not (APP and CERT and KEY):
+            raise unittest.SkipTest("MT_E2E_APP, MT_E2E_CERT and MT_E2E_KEY are not set")
+        cls.display = VirtualDisplay().start()
+        cls.own = DemoServer(OWN_PORT, FIXTURES, CERT, KEY).start()
+        cls.foreign = DemoServer(FOREIGN_PORT, FIXTURES, CERT, KEY).start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.foreign.stop()
+        cls.own.stop()
+        cls.display.stop()
+
+    def setUp(self):
+        self.data_home = tempfile.mkdtemp(prefix="mt-e2e-")
+        self.processes = []
+        self.serve_start_page("blank.html")
+
+    def tearDown(self):
+        for process in self.processes:
+            if process.poll() is None:
+                process.kill()
+            process.communicate()
+        # Reports left over from this test must not satisfy the next one.
+        for server in (self.own, self.foreign):
+            while not server.reports.empty():
+                server.reports.get_nowait()
+        shutil.rmtree(self.data_home, ignore_errors=True)
+
+    # The app's address is fixed at build time, so each test chooses what "/" serves.
+    def serve_start_page(self, name):
+        body = (FIXTURES / name).read_bytes()
+        self.own.add_route("/", lambda _request: (
+            200, {"Content-Type": "text/html; charset=utf-8", "Cache-Control": "no-store"}, body))
+
+    def app_env(self, with_display=True):
+        env = self.display.env() if with_display else dict(os.environ)
+        if not with_display:
+            env.pop("DISPLAY", None)
+            env.pop("WAYLAND_DISPLAY", None)
+        for name, folder in (("XDG_DATA_HOME", "data"), ("XDG_CACHE_HOME", "cache"),
+                             ("XDG_CONFIG_HOME", "config")):
+            env[name] = os.path.join(self.data_home, folder)
+        return env
+
+    def launch(self, with_display=True):
+        process = subprocess.Popen([APP], env=self.app_env(with_display),
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.processes.append(process)
+        return process
+
+    def finish(self, process, timeout=TIMEOUT):
+        """Waits for the process to end; returns its exit status and standard error."""
+        _, stderr = process.communicate(timeout=timeout)
+        return process.returncode, stderr
+
+    def report(self, page, server=None, timeout=TIMEOUT):
+        return (server or self.own).wait_report(lambda body: body.get("page") == page, timeout)
+
+    # Window system probes.
+    def xdo(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.display.env(), capture_output=True,
+                              text=True).stdout
+
+    def main_window(self):
+        def find():
+            ids = self.xdo("search", "--onlyvisible", "--name", f"^{TITLE}$").split()
+            return ids[0] if ids else None
+        return wait_until(find, what="the main window")
+
+    def title(self, window):
+        return self.xdo("getwindowname", window).strip()
+
+    def size(self, window):
+        """The window's content size in pixels, as the window system has it."""
+        fields = dict(line.split("=", 1) for line in
+                      self.xdo("getwindowgeometry", "--shell", window).split())
+        return int(fields["WIDTH"]), int(fields["HEIGHT"])
+
+    def origin(self, window):
+        fields = dict(line.split("=", 1) for line in
+                      self.xdo("getwindowgeometry", "--shell", window).split())
+        return int(fields["X"]), int(fields["Y"])
+
+    def wm_state(self, window):
+        return subprocess.run(["xprop", "-id", window, "_NET_WM_STATE"], env=self.display.env(),
+                              capture_output=True, text=True).stdout
+
+    def wmctrl(self, *args):
+        subprocess.run(["wmctrl", *args], env=self.display.env(), check=True)
+
+    def keys(self, window, *keys):
+        # Real input through the XTEST extension: GTK ignores events sent to a window directly.
+        self.xdo("windowactivate", "--sync", window)
+        self.xdo("key", "--clearmodifiers", *keys)
