@@ -13,7 +13,8 @@ enum class MessagingPattern { brownfield, isolation };
 // The switch that would stop the host from adding nonces and hashes to packaged pages.
 struct PackagedPagePolicySwitch {
   bool disabled = false;
-  friend bool operator==(const PackagedPagePolicySwitch&, const PackagedPagePolicySwitch&) = default;
+  friend bool operator==(const PackagedPagePolicySwitch&,
+                         const PackagedPagePolicySwitch&) = default;
 };
 
 struct FileSchemeSettings {

@@ -30,7 +30,8 @@ AppSettings build_app_settings(const BuildInputs& inputs) {
   settings.identity = {std::string(kProductName), std::string(kVersion),
                        std::string(inputs.app_identifier)};
 
-  settings.app.windows.push_back(main_window_definition(parse_web_app_address(inputs.web_app_address)));
+  settings.app.windows.push_back(
+      main_window_definition(parse_web_app_address(inputs.web_app_address)));
   settings.build.base_page_address = parse_web_app_address(inputs.web_app_address);
   if (inputs.trusted_certificate_pem) {
     settings.build.trusted_certificate_pem = std::string(*inputs.trusted_certificate_pem);

@@ -65,6 +65,8 @@ void Core::page_load(WindowId id, PageLoadEvent event) {
   hook(webview, PageLoadNotice{std::move(url).value(), event});
 }
 
-void Core::window_destroyed(WindowId id) { windows_.remove(id); }
+void Core::window_destroyed(WindowId id) {
+  windows_.remove(id);
+}
 
 }  // namespace mt::shell

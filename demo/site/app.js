@@ -23,10 +23,13 @@ function errorText(err) {
 
 // ---- Display -------------------------------------------------------------
 
+// A page cannot read its zoom directly, and some engines report a stale outer width for a
+// maximised window. The screen's width over the layout width is the zoom whenever the window
+// spans the screen, as it does when maximised.
 function zoomText() {
   const inner = window.innerWidth;
-  if (!inner || !window.outerWidth) return '–';
-  return Math.round((window.outerWidth / inner) * 100) + ' %';
+  if (!inner || !screen.availWidth) return '–';
+  return Math.round((screen.availWidth / inner) * 100) + ' %';
 }
 
 function updateDisplay() {

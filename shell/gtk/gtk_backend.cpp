@@ -11,8 +11,8 @@ namespace {
 
 // The host writes nothing of its own to standard error beyond its fixed failure lines, so the
 // toolkit's and the engine's diagnostic messages are discarded.
-GLogWriterOutput discard_log(GLogLevelFlags /*level*/, const GLogField* /*fields*/,
-                             gsize /*count*/, gpointer /*data*/) {
+GLogWriterOutput discard_log(GLogLevelFlags /*level*/, const GLogField* /*fields*/, gsize /*count*/,
+                             gpointer /*data*/) {
   return G_LOG_WRITER_HANDLED;
 }
 
@@ -106,8 +106,7 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
     webkit_web_view_set_background_color(view, &rgba);
   }
   // The minimum applies to the content area, which the web view fills.
-  gtk_widget_set_size_request(GTK_WIDGET(view),
-                              static_cast<int>(definition.min_width.value_or(-1)),
+  gtk_widget_set_size_request(GTK_WIDGET(view), static_cast<int>(definition.min_width.value_or(-1)),
                               static_cast<int>(definition.min_height.value_or(-1)));
   gtk_window_set_child(window, GTK_WIDGET(view));
 
@@ -131,8 +130,8 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
 }
 
 GtkBackend::Slot* GtkBackend::find(WindowId id) const {
-  const auto it = std::find_if(slots_.begin(), slots_.end(),
-                               [id](const auto& slot) { return slot->id == id; });
+  const auto it =
+      std::find_if(slots_.begin(), slots_.end(), [id](const auto& slot) { return slot->id == id; });
   return it == slots_.end() ? nullptr : it->get();
 }
 

@@ -25,9 +25,9 @@ Result<std::unique_ptr<WebSession>> WebSession::create(const AppSettings& settin
   } else {
     const WebDataPaths paths = web_data_paths(g_get_user_data_dir(), settings.identity.identifier);
     session = webkit_network_session_new(paths.data.c_str(), paths.cache.c_str());
-    webkit_cookie_manager_set_persistent_storage(
-        webkit_network_session_get_cookie_manager(session), paths.cookies.c_str(),
-        WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    webkit_cookie_manager_set_persistent_storage(webkit_network_session_get_cookie_manager(session),
+                                                 paths.cookies.c_str(),
+                                                 WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   }
 
   const std::string& host = settings.build.base_page_address.host();

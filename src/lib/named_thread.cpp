@@ -53,11 +53,10 @@ Result<ThreadJoiner> start_named_thread(const ThreadSpec& spec, std::function<vo
 
   auto start = std::make_unique<ThreadStart>(ThreadStart{std::string(spec.name), std::move(work)});
   pthread_t thread{};
-  if (const int code = pthread_create(&thread, &attributes, &thread_main, start.get());
-      code != 0) {
+  if (const int code = pthread_create(&thread, &attributes, &thread_main, start.get()); code != 0) {
     return Error{os_error_text(code)};
   }
-  start.release();  // now owned by the thread
+  static_cast<void>(start.release());  // the thread owns it now
 
   return ThreadJoiner([thread] {
     void* result = nullptr;

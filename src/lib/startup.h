@@ -13,7 +13,8 @@ namespace mt {
 inline constexpr std::size_t kContextStackSize = 8 * 1024 * 1024;
 inline constexpr std::string_view kContextThreadName = "gen-app-context";
 
-inline constexpr std::string_view kThreadCreationFailure = "unable to create thread with 8MiB stack";
+inline constexpr std::string_view kThreadCreationFailure =
+    "unable to create thread with 8MiB stack";
 inline constexpr std::string_view kContextPanicLine =
     "generated application context panicked during creation";
 inline constexpr std::string_view kRunFailure =

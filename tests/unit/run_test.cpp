@@ -44,42 +44,41 @@ TEST_P(StartupDeathTest, EndsWithStatus101AndItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, StartupDeathTest,
-    testing::Values(
-        FailureCase{"thread_cannot_be_created",
-                    [](StartupDeps& deps) {
-                      deps.start_thread = [](const ThreadSpec&, std::function<void()>) {
-                        return Result<ThreadJoiner>(Error{"no threads left"});
-                      };
-                    },
-                    "^thread 'main' failed: unable to create thread with 8MiB stack: "
-                    "no threads left\n$"},
-        FailureCase{"record_construction_throws",
-                    [](StartupDeps& deps) {
-                      deps.build_settings = []() -> AppSettings {
-                        throw std::runtime_error("out of settings");
-                      };
-                    },
-                    "^thread 'gen-app-context' failed: out of settings\n"
-                    "generated application context panicked during creation\n$"},
-        FailureCase{"address_does_not_parse",
-                    [](StartupDeps& deps) {
-                      deps.build_settings = [] {
-                        BuildInputs inputs = test::test_inputs();
-                        inputs.web_app_address = "app.example.test/ with spaces";
-                        return build_app_settings(inputs);
-                      };
-                    },
-                    "^thread 'gen-app-context' failed: the web application's address "
-                    "\"app.example.test/ with spaces\" is not an absolute URL: [^\n]+\n"
-                    "generated application context panicked during creation\n$"},
-        FailureCase{"shell_cannot_build_the_application",
-                    [](StartupDeps& deps) {
-                      deps.run_shell = [](shell::Builder, AppSettings) {
-                        return Result<void>(Error{"cannot open a display"});
-                      };
-                    },
-                    "^thread 'main' failed: error while running Marvek Tolin desktop "
-                    "application: cannot open a display\n$"}),
+    testing::Values(FailureCase{"thread_cannot_be_created",
+                                [](StartupDeps& deps) {
+                                  deps.start_thread = [](const ThreadSpec&, std::function<void()>) {
+                                    return Result<ThreadJoiner>(Error{"no threads left"});
+                                  };
+                                },
+                                "^thread 'main' failed: unable to create thread with 8MiB stack: "
+                                "no threads left\n$"},
+                    FailureCase{"record_construction_throws",
+                                [](StartupDeps& deps) {
+                                  deps.build_settings = []() -> AppSettings {
+                                    throw std::runtime_error("out of settings");
+                                  };
+                                },
+                                "^thread 'gen-app-context' failed: out of settings\n"
+                                "generated application context panicked during creation\n$"},
+                    FailureCase{"address_does_not_parse",
+                                [](StartupDeps& deps) {
+                                  deps.build_settings = [] {
+                                    BuildInputs inputs = test::test_inputs();
+                                    inputs.web_app_address = "app.example.test/ with spaces";
+                                    return build_app_settings(inputs);
+                                  };
+                                },
+                                "^thread 'gen-app-context' failed: the web application's address "
+                                "\"app.example.test/ with spaces\" is not an absolute URL: [^\n]+\n"
+                                "generated application context panicked during creation\n$"},
+                    FailureCase{"shell_cannot_build_the_application",
+                                [](StartupDeps& deps) {
+                                  deps.run_shell = [](shell::Builder, AppSettings) {
+                                    return Result<void>(Error{"cannot open a display"});
+                                  };
+                                },
+                                "^thread 'main' failed: error while running Marvek Tolin desktop "
+                                "application: cannot open a display\n$"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 // What the start-up sequence handed over, captured by the stand-in shell below.
@@ -106,7 +105,7 @@ TEST(Startup, BuildsTheRecordOnItsOwnThreadAndHandsItOver) {
     return start_named_thread(spec, std::move(work));
   };
   deps.run_shell = [](shell::Builder builder, AppSettings settings) {
-    g_hand_over = {builder.setup_hook(), builder.page_load_hook(), builder.permission_hook(),
+    g_hand_over = {builder.setup_hook(),   builder.page_load_hook(),    builder.permission_hook(),
                    builder.default_menu(), settings.app.windows.size(), g_hand_over.calls + 1};
     return Result<void>();
   };
@@ -127,7 +126,7 @@ TEST(Startup, BuildsTheRecordOnItsOwnThreadAndHandsItOver) {
 
 TEST(NamedThread, RunsTheWorkUnderItsNameAndReportsHowItEnded) {
   std::string seen_name;
-  auto joiner = start_named_thread({"gen-app-context", 8 * 1024 * 1024}, [&] {
+  auto joiner = start_named_thread({"gen-app-context", kContextStackSize}, [&] {
     char name[32] = {};
     pthread_getname_np(pthread_self(), name, sizeof name);
     seen_name = name;
@@ -137,7 +136,7 @@ TEST(NamedThread, RunsTheWorkUnderItsNameAndReportsHowItEnded) {
   EXPECT_EQ(seen_name, "gen-app-context");
 
   testing::internal::CaptureStderr();
-  auto failing = start_named_thread({"worker", 1024 * 1024}, [] { throw std::runtime_error("x"); });
+  auto failing = start_named_thread({"worker", std::size_t{1} << 20}, [] { throw std::runtime_error("x"); });
   ASSERT_TRUE(failing.ok());
   EXPECT_FALSE(failing.value()());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "thread 'worker' failed: x\n");

@@ -17,11 +17,13 @@ Result<void> recording_setup(App& app) {
   return {};
 }
 
-Result<void> failing_setup(App& /*app*/) { return Error{"setup refused"}; }
+Result<void> failing_setup(App& /*app*/) {
+  return Error{"setup refused"};
+}
 
 void recording_page_load(WebView& webview, const PageLoadNotice& notice) {
-  g_seen.push_back(webview.label() + (notice.event == PageLoadEvent::started ? " started " :
-                                                                                " finished ") +
+  g_seen.push_back(webview.label() +
+                   (notice.event == PageLoadEvent::started ? " started " : " finished ") +
                    notice.url.text());
 }
 

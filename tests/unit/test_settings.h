@@ -10,6 +10,8 @@ inline BuildInputs test_inputs() {
   return {kTestAddress, "test.example.desktop", "Example Maker", std::nullopt};
 }
 
-inline AppSettings test_settings() { return build_app_settings(test_inputs()); }
+inline AppSettings test_settings() {
+  return build_app_settings(test_inputs());
+}
 
 }  // namespace mt::test

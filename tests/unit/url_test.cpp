@@ -32,8 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ParseCase{"https://localhost:8443/", "https://localhost:8443/", "https", "localhost", 8443,
                   "/"},
-        ParseCase{"HTTPS://App.Example.COM", "https://app.example.com/", "https",
-                  "app.example.com", std::nullopt, "/"},
+        ParseCase{"HTTPS://App.Example.COM", "https://app.example.com/", "https", "app.example.com",
+                  std::nullopt, "/"},
         ParseCase{"https://h/a/./b/../c?q=1#f", "https://h/a/c?q=1#f", "https", "h", std::nullopt,
                   "/a/c"},
         ParseCase{"https://h:/", "https://h:/", "https", "h", std::nullopt, "/"},

@@ -11,15 +11,23 @@
 // or the tables that compare these texts.
 namespace mt::test {
 
-inline std::string text(const std::string& value) { return '"' + value + '"'; }
-inline std::string text(bool value) { return value ? "yes" : "no"; }
+inline std::string text(const std::string& value) {
+  return '"' + value + '"';
+}
+inline std::string text(bool value) {
+  return value ? "yes" : "no";
+}
 inline std::string text(double value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%g", value);
   return buffer;
 }
-inline std::string text(const Url& url) { return url.text(); }
-inline std::string text(const PackagedPage& page) { return "packaged " + text(page.path); }
+inline std::string text(const Url& url) {
+  return url.text();
+}
+inline std::string text(const PackagedPage& page) {
+  return "packaged " + text(page.path);
+}
 inline std::string text(const PageAddress& address) {
   return std::visit([](const auto& value) { return text(value); }, address);
 }
@@ -27,7 +35,9 @@ inline std::string text(const Colour& c) {
   return "rgba(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
          std::to_string(c.blue) + "," + std::to_string(c.alpha) + ")";
 }
-inline std::string text(const Point& p) { return text(p.x) + "," + text(p.y); }
+inline std::string text(const Point& p) {
+  return text(p.x) + "," + text(p.y);
+}
 inline std::string text(const ScreenMargin& m) {
   return text(m.left) + "," + text(m.top) + "," + text(m.right) + "," + text(m.bottom);
 }
@@ -81,10 +91,10 @@ std::string text(const std::optional<T>& value) {
 }
 
 inline std::vector<std::string> setting_texts(const WindowDefinition& definition) {
-  const auto& [s1, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11, s12, s13, s14, s15, s16, s17, s18,
-               s19, s20, s21, s22, s23, s24, s25, s26, s27, s28, s29, s30, s31, s32, s33, s34, s35,
-               s36, s37, s38, s39, s40, s41, s42, s43, s44, s45, s46, s47, s48, s49, s50, s51, s52,
-               s53, s54, s55, s56, s57, s58, s59, s60, s61, s62, s63] = definition;
+  const auto& [s1, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11, s12, s13, s14, s15, s16, s17, s18, s19,
+               s20, s21, s22, s23, s24, s25, s26, s27, s28, s29, s30, s31, s32, s33, s34, s35, s36,
+               s37, s38, s39, s40, s41, s42, s43, s44, s45, s46, s47, s48, s49, s50, s51, s52, s53,
+               s54, s55, s56, s57, s58, s59, s60, s61, s62, s63] = definition;
   return {text(s1),  text(s2),  text(s3),  text(s4),  text(s5),  text(s6),  text(s7),  text(s8),
           text(s9),  text(s10), text(s11), text(s12), text(s13), text(s14), text(s15), text(s16),
           text(s17), text(s18), text(s19), text(s20), text(s21), text(s22), text(s23), text(s24),
