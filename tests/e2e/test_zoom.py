@@ -18,6 +18,13 @@ class PageZoom(AppTestCase):
         self.assertEqual(self.report("zoom")["innerWidth"], at_125_percent(width))
         self.assertEqual(self.report("zoom-next")["innerWidth"], at_125_percent(width))
 
+    def test_a_page_of_another_site_is_at_125_percent_too(self):
+        self.serve_start_page("zoom-away.html")
+        self.launch()
+        window = self.main_window()
+        seen = self.report("zoom-next", server=self.foreign)
+        self.assertEqual(seen["innerWidth"], at_125_percent(self.size(window)[0]))
+
     def test_zoom_keys_and_wheel_change_nothing(self):
         self.serve_start_page("zoom-next.html")
         self.launch()

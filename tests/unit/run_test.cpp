@@ -31,6 +31,8 @@ struct FailureCase {
   const char* stderr_pattern;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
 class StartupDeathTest : public testing::TestWithParam<FailureCase> {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }

@@ -14,6 +14,8 @@ struct ParseCase {
   const char* path;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.input; }
+
 class UrlParse : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(UrlParse, NormalisesItsParts) {
