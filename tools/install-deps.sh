@@ -4,7 +4,7 @@ set -eu
 
 debian_packages="build-essential cmake ninja-build pkg-config openssl python3
   libgtk-4-dev libwebkitgtk-6.0-dev liburiparser-dev libgtest-dev
-  xvfb openbox x11-utils xdotool wmctrl imagemagick"
+  xvfb openbox x11-utils xdotool wmctrl imagemagick procps"
 brew_packages="cmake ninja pkg-config openssl@3 python uriparser googletest"
 
 case "$(uname -s)" in

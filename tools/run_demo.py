@@ -9,6 +9,7 @@ import os
 import signal
 import subprocess
 import sys
+import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -17,6 +18,28 @@ sys.path.insert(0, str(ROOT / "tools"))
 
 from server import DemoServer  # noqa: E402
 from virtual_display import VirtualDisplay  # noqa: E402
+
+
+def wait_until_loaded(server, app):
+    """True once the page reports that it has painted; False if the app ends first."""
+    while app.poll() is None:
+        try:
+            server.wait_report(lambda body: body.get("event") == "loaded", timeout=0.5)
+            return True
+        except TimeoutError:
+            pass
+    return False
+
+
+def screenshot_once_painted(display, path, timeout=15):
+    """The engine presents a frame a little after the page has drawn it; until then the window
+    shows only its plain background below the title bar."""
+    deadline = time.monotonic() + timeout
+    while True:
+        display.screenshot(path)
+        if display.colours(path, top=40) > 2 or time.monotonic() > deadline:
+            return
+        time.sleep(0.1)
 
 
 def main():
@@ -33,7 +56,12 @@ def main():
 
     display = None
     app = None
-    server = DemoServer(args.port, ROOT / "demo" / "site", args.cert, args.key).start()
+    try:
+        server = DemoServer(args.port, ROOT / "demo" / "site", args.cert, args.key).start()
+    except OSError as error:
+        print(f"cannot serve the demo on port {args.port}: {error.strerror or error}",
+              file=sys.stderr)
+        return 2
     try:
         print(f"demo web application: {server.url}", flush=True)
         env = dict(os.environ)
@@ -44,9 +72,8 @@ def main():
             print(f"no display here: running on the virtual display {display.display}",
                   flush=True)
         app = subprocess.Popen([args.app], env=env)
-        if headless:
-            server.wait_report(lambda body: body.get("event") == "loaded", timeout=90)
-            display.screenshot(args.screenshot)
+        if headless and wait_until_loaded(server, app):
+            screenshot_once_painted(display, args.screenshot)
             print(f"screenshot: {args.screenshot}", flush=True)
         print("running; press Ctrl-C to stop", flush=True)
         return app.wait()

@@ -74,6 +74,12 @@ class VirtualDisplay:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return path
 
+    def colours(self, path, top=0):
+        """How many distinct colours a saved screenshot has below `top`."""
+        out = subprocess.run(["convert", str(path), "-crop", f"+0+{top}", "+repage", "-format",
+                              "%k", "info:"], check=True, capture_output=True, text=True).stdout
+        return int(out.strip())
+
     def pixel(self, x, y):
         """The (red, green, blue) of one screen pixel."""
         # Cropping in `import` itself reads colours differently; crop the saved PNG instead.

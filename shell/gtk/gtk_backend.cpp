@@ -87,6 +87,9 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
     session_ = std::move(session).value();
   }
 
+  // GTK 4 has no switch for the minimise and zoom buttons alone, and the stacking, desktop,
+  // capture and taskbar settings have no portable X11/Wayland form; this application keeps them
+  // all at their defaults.
   GtkWindow* window = GTK_WINDOW(gtk_application_window_new(app_));
   gtk_window_set_title(window, definition.title.c_str());
   gtk_window_set_default_size(window, static_cast<int>(definition.width),
