@@ -10,6 +10,8 @@ class VirtualDisplay:
     """Xvfb on a free display number, with openbox managing its windows."""
 
     def __init__(self, width=1920, height=1200, depth=24):
+        self.width = width
+        self.height = height
         self.size = f"{width}x{height}x{depth}"
         self.display = None
         self._xvfb = None

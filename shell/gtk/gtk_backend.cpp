@@ -1,7 +1,6 @@
 #include "shell/gtk/gtk_backend.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "shell/core.h"
 #include "shell/shell.h"
@@ -22,23 +21,26 @@ GdkRGBA to_rgba(const Colour& colour) {
 }
 
 // Paints the window itself, not only the web view, so that no toolkit colour shows before the
-// page does.
-void paint_window_background(GtkWindow* window, WindowId id, const Colour& colour) {
+// page does. Returns the style provider, which stays installed while the window lives.
+GtkCssProvider* paint_window_background(GtkWindow* window, WindowId id, const Colour& colour) {
   const std::string css_class = "mt-window-" + std::to_string(id);
-  char css[160];
-  std::snprintf(css, sizeof css, "window.%s { background-color: rgba(%u,%u,%u,%.4f); }",
-                css_class.c_str(), colour.red, colour.green, colour.blue, colour.alpha / 255.0);
+  const GdkRGBA rgba = to_rgba(colour);
+  // Written by GDK, so the number format does not depend on the user's locale.
+  gchar* colour_text = gdk_rgba_to_string(&rgba);
+  const std::string css = "window." + css_class + " { background-color: " + colour_text + "; }";
+  g_free(colour_text);
+
   GtkCssProvider* provider = gtk_css_provider_new();
 #if GTK_CHECK_VERSION(4, 12, 0)
-  gtk_css_provider_load_from_string(provider, css);
+  gtk_css_provider_load_from_string(provider, css.c_str());
 #else
-  gtk_css_provider_load_from_data(provider, css, -1);
+  gtk_css_provider_load_from_data(provider, css.c_str(), -1);
 #endif
   gtk_style_context_add_provider_for_display(gtk_widget_get_display(GTK_WIDGET(window)),
                                              GTK_STYLE_PROVIDER(provider),
                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_object_unref(provider);
   gtk_widget_add_css_class(GTK_WIDGET(window), css_class.c_str());
+  return provider;
 }
 
 WebKitSettings* engine_settings(const WindowDefinition& definition) {
@@ -60,11 +62,22 @@ GtkBackend::GtkBackend(const std::string& app_identifier)
 }
 
 GtkBackend::~GtkBackend() {
-  for (const auto& slot : slots_) {
-    g_signal_handlers_disconnect_by_data(slot->window, slot.get());
-    g_signal_handlers_disconnect_by_data(slot->view, slot.get());
-  }
+  slots_.clear();
   g_object_unref(app_);
+}
+
+GtkBackend::Slot::Slot(GtkBackend* backend, WindowId id, GtkWindow* window, WebKitWebView* view)
+    : backend(backend), id(id), window(window), view(WEBKIT_WEB_VIEW(g_object_ref(view))) {}
+
+GtkBackend::Slot::~Slot() {
+  g_signal_handlers_disconnect_by_data(window, this);
+  g_signal_handlers_disconnect_by_data(view, this);
+  if (background != nullptr) {
+    gtk_style_context_remove_provider_for_display(gtk_widget_get_display(GTK_WIDGET(window)),
+                                                  GTK_STYLE_PROVIDER(background));
+    g_object_unref(background);
+  }
+  g_object_unref(view);
 }
 
 int GtkBackend::run(Core& core) {
@@ -103,8 +116,9 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
                                             session_->get(), "settings", settings, nullptr));
   g_object_unref(settings);
 
+  auto& slot = slots_.emplace_back(std::make_unique<Slot>(this, id, window, view));
   if (definition.background_colour) {
-    paint_window_background(window, id, *definition.background_colour);
+    slot->background = paint_window_background(window, id, *definition.background_colour);
     const GdkRGBA rgba = to_rgba(*definition.background_colour);
     webkit_web_view_set_background_color(view, &rgba);
   }
@@ -113,7 +127,6 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
                               static_cast<int>(definition.min_height.value_or(-1)));
   gtk_window_set_child(window, GTK_WIDGET(view));
 
-  auto& slot = slots_.emplace_back(new Slot{this, id, window, view, {}});
   g_signal_connect(view, "load-changed", G_CALLBACK(&GtkBackend::on_load_changed), slot.get());
   g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(&GtkBackend::on_tls_error),
                    slot.get());
@@ -188,7 +201,6 @@ void GtkBackend::on_window_destroy(GtkWidget* /*window*/, gpointer data) {
   auto* slot = static_cast<Slot*>(data);
   GtkBackend* backend = slot->backend;
   const WindowId id = slot->id;
-  g_signal_handlers_disconnect_by_data(slot->view, slot);
   std::erase_if(backend->slots_, [slot](const auto& owned) { return owned.get() == slot; });
   backend->core_->window_destroyed(id);
 }

@@ -29,11 +29,19 @@ class GtkBackend final : public Backend {
   std::optional<std::string> current_url(WindowId id) override;
 
  private:
+  // One window and its web view. The slot holds its own reference to the web view, because the
+  // window frees its child before it reports that it is destroyed.
   struct Slot {
+    Slot(GtkBackend* backend, WindowId id, GtkWindow* window, WebKitWebView* view);
+    ~Slot();
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+
     GtkBackend* backend;
     WindowId id;
     GtkWindow* window;
     WebKitWebView* view;
+    GtkCssProvider* background = nullptr;
     std::string tls_retried_uri;
   };
 

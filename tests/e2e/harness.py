@@ -7,11 +7,13 @@ process's exit, always with a hard timeout.
 
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+import uuid
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -26,10 +28,12 @@ APP = os.environ.get("MT_E2E_APP", "")
 CERT = os.environ.get("MT_E2E_CERT", "")
 KEY = os.environ.get("MT_E2E_KEY", "")
 OWN_PORT = int(os.environ.get("MT_E2E_OWN_PORT", "47443"))
-FOREIGN_PORT = int(os.environ.get("MT_E2E_FOREIGN_PORT", "47444"))
+# Fixture pages find the foreign origin on the next port.
+FOREIGN_PORT = OWN_PORT + 1
 
 TITLE = "MARVEK TOLIN"
 TIMEOUT = 60
+TOOL_TIMEOUT = 30
 
 
 def wait_until(probe, timeout=TIMEOUT, what="the condition"):
@@ -63,25 +67,28 @@ class AppTestCase(unittest.TestCase):
 
     def setUp(self):
         self.data_home = tempfile.mkdtemp(prefix="mt-e2e-")
+        # Pages send this back with every report, so that a late report of an earlier test, whose
+        # engine processes may outlive it briefly, never answers this one.
+        self.run_id = uuid.uuid4().hex
         self.processes = []
         self.serve_start_page("blank.html")
 
     def tearDown(self):
         for process in self.processes:
             if process.poll() is None:
-                process.kill()
-            process.communicate()
-        # Reports left over from this test must not satisfy the next one.
-        for server in (self.own, self.foreign):
-            while not server.reports.empty():
-                server.reports.get_nowait()
+                os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
         shutil.rmtree(self.data_home, ignore_errors=True)
 
-    # The app's address is fixed at build time, so each test chooses what "/" serves.
+    # The app's address is fixed at build time, so each test chooses what "/" serves. The run's
+    # identity travels as a cookie, which every page of the host sees whatever its port.
     def serve_start_page(self, name):
         body = (FIXTURES / name).read_bytes()
-        self.own.add_route("/", lambda _request: (
-            200, {"Content-Type": "text/html; charset=utf-8", "Cache-Control": "no-store"}, body))
+        self.own.add_route("/", lambda _request: (200, {
+            "Content-Type": "text/html; charset=utf-8",
+            "Cache-Control": "no-store",
+            "Set-Cookie": f"mt_run={self.run_id}; Path=/; Secure; SameSite=Lax",
+        }, body))
 
     def app_env(self, with_display=True):
         env = self.display.env() if with_display else dict(os.environ)
@@ -94,23 +101,31 @@ class AppTestCase(unittest.TestCase):
         return env
 
     def launch(self, with_display=True):
-        process = subprocess.Popen([APP], env=self.app_env(with_display),
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        """Starts the app in a process group of its own, with its output in files."""
+        number = len(self.processes)
+        with open(os.path.join(self.data_home, f"stdout-{number}"), "w") as stdout, \
+                open(os.path.join(self.data_home, f"stderr-{number}"), "w") as stderr:
+            process = subprocess.Popen([APP], env=self.app_env(with_display), stdout=stdout,
+                                       stderr=stderr, start_new_session=True)
+        process.stderr_path = stderr.name
         self.processes.append(process)
         return process
 
     def finish(self, process, timeout=TIMEOUT):
         """Waits for the process to end; returns its exit status and standard error."""
-        _, stderr = process.communicate(timeout=timeout)
-        return process.returncode, stderr
+        status = process.wait(timeout=timeout)
+        with open(process.stderr_path) as stderr:
+            return status, stderr.read()
 
     def report(self, page, server=None, timeout=TIMEOUT):
-        return (server or self.own).wait_report(lambda body: body.get("page") == page, timeout)
+        """The next report of `page` from this test's run."""
+        return (server or self.own).wait_report(
+            lambda body: body.get("page") == page and body.get("run") == self.run_id, timeout)
 
     # Window system probes.
     def xdo(self, *args):
         return subprocess.run(["xdotool", *args], env=self.display.env(), capture_output=True,
-                              text=True).stdout
+                              text=True, timeout=TOOL_TIMEOUT).stdout
 
     def main_window(self):
         def find():
@@ -134,10 +149,11 @@ class AppTestCase(unittest.TestCase):
 
     def wm_state(self, window):
         return subprocess.run(["xprop", "-id", window, "_NET_WM_STATE"], env=self.display.env(),
-                              capture_output=True, text=True).stdout
+                              capture_output=True, text=True, timeout=TOOL_TIMEOUT).stdout
 
     def wmctrl(self, *args):
-        subprocess.run(["wmctrl", *args], env=self.display.env(), check=True)
+        subprocess.run(["wmctrl", *args], env=self.display.env(), check=True,
+                       timeout=TOOL_TIMEOUT)
 
     def keys(self, window, *keys):
         # Real input through the XTEST extension: GTK ignores events sent to a window directly.

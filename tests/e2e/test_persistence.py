@@ -10,16 +10,16 @@ class WebData(AppTestCase):
         self.serve_start_page("storage.html")
         first = self.launch()
         window = self.main_window()
-        self.assertEqual(self.report("storage-found"), {
-            "page": "storage-found", "cookie": None, "stored": None})
+        found = self.report("storage-found")
+        self.assertEqual((found["cookie"], found["stored"]), (None, None))
         self.assertEqual(self.report("storage-written")["cookie"], "kept")
         self.wmctrl("-i", "-c", window)
         status, stderr = self.finish(first)
         self.assertEqual(status, 0, stderr)
 
         self.launch()
-        self.assertEqual(self.report("storage-found"), {
-            "page": "storage-found", "cookie": "kept", "stored": "kept"})
+        found = self.report("storage-found")
+        self.assertEqual((found["cookie"], found["stored"]), ("kept", "kept"))
 
 
 if __name__ == "__main__":

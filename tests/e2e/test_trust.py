@@ -31,8 +31,8 @@ class DevelopmentCertificate(AppTestCase):
     def test_is_trusted_for_the_apps_host_only(self):
         self.serve_start_page("trust-scope.html")
         self.launch()
-        self.assertEqual(self.report("trust-scope"),
-                         {"page": "trust-scope", "byName": True, "byAddress": False})
+        scope = self.report("trust-scope")
+        self.assertEqual((scope["byName"], scope["byAddress"]), (True, False))
         self.assertEqual(self.report("reached", server=self.foreign)["host"], "localhost")
 
 

@@ -24,7 +24,7 @@ class MainWindow(AppTestCase):
         state = self.wm_state(window)
         self.assertIn("_NET_WM_STATE_MAXIMIZED_VERT", state)
         self.assertIn("_NET_WM_STATE_MAXIMIZED_HORZ", state)
-        self.assertEqual(self.size(window)[0], 1920)
+        self.assertEqual(self.size(window)[0], self.display.width)
 
         self.wmctrl("-i", "-r", window, "-b", "remove,maximized_vert,maximized_horz")
         wait_until(lambda: self.size(window) == (1728, 1080), what="the 1728x1080 restored size")
