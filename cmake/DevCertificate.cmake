@@ -3,8 +3,17 @@
 function(mt_dev_certificate dir out_certificate out_key)
   set(certificate "${dir}/localhost-cert.pem")
   set(key "${dir}/localhost-key.pem")
-  if(NOT EXISTS "${certificate}" OR NOT EXISTS "${key}")
-    find_program(OPENSSL openssl REQUIRED)
+  find_program(OPENSSL openssl REQUIRED)
+  set(fresh FALSE)
+  if(EXISTS "${certificate}" AND EXISTS "${key}")
+    # A certificate that expires within 30 days is made anew.
+    execute_process(COMMAND "${OPENSSL}" x509 -checkend 2592000 -noout -in "${certificate}"
+                    RESULT_VARIABLE expiring OUTPUT_QUIET ERROR_QUIET)
+    if(expiring EQUAL 0)
+      set(fresh TRUE)
+    endif()
+  endif()
+  if(NOT fresh)
     file(MAKE_DIRECTORY "${dir}")
     execute_process(
       COMMAND "${OPENSSL}" req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes

@@ -5,7 +5,8 @@
 
 namespace mt {
 
-// The values the build supplies.
+// The values the build supplies. The record refers to the maker's name in place, so these views
+// must refer to constant data.
 struct BuildInputs {
   std::string_view web_app_address;
   std::string_view app_identifier;

@@ -5,7 +5,7 @@ set -eu
 debian_packages="build-essential cmake ninja-build pkg-config openssl python3
   libgtk-4-dev libwebkitgtk-6.0-dev liburiparser-dev libgtest-dev
   xvfb openbox x11-utils xdotool wmctrl imagemagick procps"
-brew_packages="cmake ninja pkg-config openssl@3 python uriparser googletest"
+brew_packages="cmake ninja pkg-config python uriparser googletest"
 
 case "$(uname -s)" in
   Linux)
@@ -18,7 +18,10 @@ case "$(uname -s)" in
     if [ -n "$missing" ]; then
       echo "installing:$missing"
       sudo=""
-      [ "$(id -u)" -eq 0 ] || sudo="sudo"
+      if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "run as root, or install sudo, to install:$missing" >&2; exit 1; }
+        sudo="sudo"
+      fi
       $sudo apt-get update -qq
       # shellcheck disable=SC2086 # the list is meant to split into words
       DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing

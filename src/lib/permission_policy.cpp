@@ -2,7 +2,7 @@
 
 namespace mt {
 
-// Until the media-capture policy exists, every request goes on to the engine's own prompt.
+// Until the media-capture policy lands, every request gets the default answer.
 shell::PermissionAnswer permission_hook(shell::WebView /*webview*/, shell::PermissionKind /*kind*/,
                                         const shell::Origin& /*origin*/) {
   return shell::PermissionAnswer::defer;

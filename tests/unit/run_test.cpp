@@ -31,7 +31,9 @@ struct FailureCase {
   const char* stderr_pattern;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class StartupDeathTest : public testing::TestWithParam<FailureCase> {
  protected:
@@ -83,18 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 "application: cannot open a display\n$"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
-// What the start-up sequence handed over, captured by the stand-in shell below.
-struct HandOver {
-  shell::SetupHook setup = nullptr;
-  shell::PageLoadHook page_load = nullptr;
-  shell::PermissionHook permission = nullptr;
-  bool default_menu = false;
-  std::size_t windows = 0;
-  int calls = 0;
-} g_hand_over;
-
 TEST(Startup, BuildsTheRecordOnItsOwnThreadAndHandsItOver) {
-  g_hand_over = {};
+  // What the start-up sequence handed over, captured by the stand-in shell below.
+  struct HandOver {
+    shell::SetupHook setup = nullptr;
+    shell::PageLoadHook page_load = nullptr;
+    shell::PermissionHook permission = nullptr;
+    bool default_menu = false;
+    std::size_t windows = 0;
+    int calls = 0;
+  } hand_over;
+
   StartupDeps deps = working_deps();
   ThreadSpec requested{"", 0};
   std::thread::id builder_thread;
@@ -106,9 +107,9 @@ TEST(Startup, BuildsTheRecordOnItsOwnThreadAndHandsItOver) {
     requested = spec;
     return start_named_thread(spec, std::move(work));
   };
-  deps.run_shell = [](shell::Builder builder, AppSettings settings) {
-    g_hand_over = {builder.setup_hook(),   builder.page_load_hook(),    builder.permission_hook(),
-                   builder.default_menu(), settings.app.windows.size(), g_hand_over.calls + 1};
+  deps.run_shell = [&](shell::Builder builder, AppSettings settings) {
+    hand_over = {builder.setup_hook(),   builder.page_load_hook(),    builder.permission_hook(),
+                 builder.default_menu(), settings.app.windows.size(), hand_over.calls + 1};
     return Result<void>();
   };
 
@@ -118,12 +119,12 @@ TEST(Startup, BuildsTheRecordOnItsOwnThreadAndHandsItOver) {
   EXPECT_EQ(requested.stack_size, 8'388'608U);
   EXPECT_NE(builder_thread, std::thread::id());
   EXPECT_NE(builder_thread, std::this_thread::get_id());
-  EXPECT_EQ(g_hand_over.calls, 1);
-  EXPECT_EQ(g_hand_over.setup, &zoom_setup_hook);
-  EXPECT_EQ(g_hand_over.page_load, &zoom_page_load_hook);
-  EXPECT_EQ(g_hand_over.permission, &permission_hook);
-  EXPECT_TRUE(g_hand_over.default_menu);
-  EXPECT_EQ(g_hand_over.windows, 1U);
+  EXPECT_EQ(hand_over.calls, 1);
+  EXPECT_EQ(hand_over.setup, &zoom_setup_hook);
+  EXPECT_EQ(hand_over.page_load, &zoom_page_load_hook);
+  EXPECT_EQ(hand_over.permission, &permission_hook);
+  EXPECT_TRUE(hand_over.default_menu);
+  EXPECT_EQ(hand_over.windows, 1U);
 }
 
 TEST(NamedThread, RunsTheWorkUnderItsNameAndReportsHowItEnded) {
@@ -138,7 +139,8 @@ TEST(NamedThread, RunsTheWorkUnderItsNameAndReportsHowItEnded) {
   EXPECT_EQ(seen_name, "gen-app-context");
 
   testing::internal::CaptureStderr();
-  auto failing = start_named_thread({"worker", std::size_t{1} << 20}, [] { throw std::runtime_error("x"); });
+  auto failing =
+      start_named_thread({"worker", std::size_t{1} << 20}, [] { throw std::runtime_error("x"); });
   ASSERT_TRUE(failing.ok());
   EXPECT_FALSE(failing.value()());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "thread 'worker' failed: x\n");
