@@ -24,6 +24,8 @@ class WebSession {
 
   // The engine forgets a certificate exception when its network process restarts; a load that
   // then fails with the very certificate we trust, on the application's host, may trust it again.
+  // Only a failed page load reports this, so a page's own requests to the host fail until its
+  // next page load: acceptable for a certificate that development builds alone carry.
   bool retrust(GTlsCertificate* presented, const std::string& host);
 
  private:

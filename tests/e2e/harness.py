@@ -56,8 +56,14 @@ class AppTestCase(unittest.TestCase):
         if not (APP and CERT and KEY):
             raise unittest.SkipTest("MT_E2E_APP, MT_E2E_CERT and MT_E2E_KEY are not set")
         cls.display = VirtualDisplay().start()
-        cls.own = DemoServer(OWN_PORT, FIXTURES, CERT, KEY).start()
-        cls.foreign = DemoServer(FOREIGN_PORT, FIXTURES, CERT, KEY).start()
+        try:
+            cls.own = DemoServer(OWN_PORT, FIXTURES, CERT, KEY).start()
+            cls.foreign = DemoServer(FOREIGN_PORT, FIXTURES, CERT, KEY).start()
+        except BaseException:
+            if getattr(cls, "own", None) is not None:
+                cls.own.stop()
+            cls.display.stop()
+            raise
 
     @classmethod
     def tearDownClass(cls):

@@ -14,7 +14,9 @@ struct ParseCase {
   const char* path;
 };
 
-void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.input; }
+void PrintTo(const ParseCase& c, std::ostream* out) {
+  *out << c.input;
+}
 
 class UrlParse : public testing::TestWithParam<ParseCase> {};
 
