@@ -57,7 +57,7 @@ function(mt_cxx_string_literal out value)
 endfunction()
 
 # Writes `header` with the build settings as constants.
-function(mt_write_build_settings header url identifier maker certificate_file)
+function(mt_write_build_settings header url identifier maker certificate_file mock_capture)
   mt_check_build_settings("${url}" "${identifier}" "${maker}" "${certificate_file}")
   mt_cxx_string_literal(url_literal "${url}")
   mt_cxx_string_literal(identifier_literal "${identifier}")
@@ -68,6 +68,11 @@ function(mt_write_build_settings header url identifier maker certificate_file)
     file(READ "${certificate_file}" pem)
     mt_cxx_string_literal(certificate_literal "${pem}")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${certificate_file}")
+  endif()
+  if(mock_capture)
+    set(mock_capture_literal "true")
+  else()
+    set(mock_capture_literal "false")
   endif()
   file(CONFIGURE OUTPUT "${header}" CONTENT [[
 // Generated when the build is configured; do not edit.
@@ -82,6 +87,7 @@ inline constexpr std::string_view kWebAppAddress = @url_literal@;
 inline constexpr std::string_view kAppIdentifier = @identifier_literal@;
 inline constexpr std::string_view kMaker = @maker_literal@;
 inline constexpr std::optional<std::string_view> kTrustedCertificatePem = @certificate_literal@;
+inline constexpr bool kMockCaptureDevices = @mock_capture_literal@;
 
 }  // namespace mt::build_settings
 ]] @ONLY)

@@ -2,7 +2,9 @@
 
 #include <uriparser/Uri.h>
 
+#include <array>
 #include <charconv>
+#include <cstdio>
 #include <memory>
 
 namespace mt {
@@ -36,6 +38,44 @@ std::string path_of(const UriUriA& uri, bool has_authority) {
     }
   }
   return path;
+}
+
+// The one text form of an IPv6 address (RFC 5952): lower-case groups without leading zeros, the
+// longest run of two or more zero groups, the first of equals, written "::".
+std::string ipv6_text(const unsigned char (&bytes)[16]) {
+  std::array<unsigned, 8> groups{};
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    groups[i] = (static_cast<unsigned>(bytes[2 * i]) << 8U) | bytes[2 * i + 1];
+  }
+  std::size_t best_start = groups.size();
+  std::size_t best_length = 1;
+  for (std::size_t start = 0; start < groups.size();) {
+    std::size_t end = start;
+    while (end < groups.size() && groups[end] == 0) {
+      ++end;
+    }
+    if (end - start > best_length) {
+      best_start = start;
+      best_length = end - start;
+    }
+    start = end == start ? start + 1 : end;
+  }
+
+  std::string text;
+  char group[8];
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (i == best_start) {
+      text += "::";
+      i += best_length - 1;
+      continue;
+    }
+    if (!text.empty() && text.back() != ':') {
+      text += ':';
+    }
+    std::snprintf(group, sizeof group, "%x", groups[i]);
+    text += group;
+  }
+  return text;
 }
 
 struct UriDeleter {
@@ -92,7 +132,8 @@ Result<Url> Url::parse_absolute(std::string_view text) {
   Url url;
   url.text_ = std::move(serialised).value();
   url.scheme_ = text_of(uri->scheme);
-  url.host_ = text_of(uri->hostText);
+  url.host_ =
+      uri->hostData.ip6 != nullptr ? ipv6_text(uri->hostData.ip6->data) : text_of(uri->hostText);
   url.port_ = port.value();
   url.path_ = path_of(*uri, has_authority);
   return url;

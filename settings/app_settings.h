@@ -41,6 +41,9 @@ struct BuildGroup {
   // page address's host, so that a local server's own certificate works without touching the
   // system's trust store.
   std::optional<std::string> trusted_certificate_pem;
+  // Development and test builds only: the engine's simulated camera and microphone instead of
+  // the machine's devices.
+  bool mock_capture_devices = false;
 };
 
 struct BundleGroup {

@@ -12,6 +12,7 @@ struct BuildInputs {
   std::string_view app_identifier;
   std::string_view maker;
   std::optional<std::string_view> trusted_certificate_pem;
+  bool mock_capture_devices = false;
 };
 
 // The values compiled into this executable.

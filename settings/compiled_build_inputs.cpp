@@ -5,7 +5,7 @@ namespace mt {
 
 BuildInputs compiled_build_inputs() {
   return {build_settings::kWebAppAddress, build_settings::kAppIdentifier, build_settings::kMaker,
-          build_settings::kTrustedCertificatePem};
+          build_settings::kTrustedCertificatePem, build_settings::kMockCaptureDevices};
 }
 
 }  // namespace mt

@@ -36,6 +36,7 @@ AppSettings build_app_settings(const BuildInputs& inputs) {
   if (inputs.trusted_certificate_pem) {
     settings.build.trusted_certificate_pem = std::string(*inputs.trusted_certificate_pem);
   }
+  settings.build.mock_capture_devices = inputs.mock_capture_devices;
 
   settings.package = {std::string(kProductName), parse_version(kVersion), inputs.maker,
                       kDescription, kPackageName};

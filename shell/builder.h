@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/origin.h"
 #include "common/result.h"
 #include "shell/handles.h"
 #include "shell/notices.h"

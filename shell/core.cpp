@@ -1,6 +1,7 @@
 #include "shell/core.h"
 
 #include <string>
+#include <vector>
 
 #include "common/fatal.h"
 
@@ -63,6 +64,29 @@ void Core::page_load(WindowId id, PageLoadEvent event) {
   }
   WebView webview(*this, holder->id, label);
   hook(webview, PageLoadNotice{std::move(url).value(), event});
+}
+
+PermissionDecision Core::media_capture_request(WindowId id, CaptureType type,
+                                               const Origin& origin) {
+  const WindowStore::Entry* window = windows_.find(id);
+  const std::string label = window == nullptr ? std::string() : window->webview_labels.front();
+  std::vector<PermissionAnswer> answers;
+  for (const PermissionKind kind : kinds_for_capture(type)) {
+    answers.push_back(permission_answer(label, kind, origin));
+  }
+  return decide(answers);
+}
+
+PermissionAnswer Core::permission_answer(const std::string& label, PermissionKind kind,
+                                         const Origin& origin) {
+  // No web view of this shell is created with a permission handler of its own, so the hook is
+  // the only one asked.
+  const WindowStore::Entry* holder = windows_.find_by_webview(label);
+  const PermissionHook hook = builder_.permission_hook();
+  if (holder == nullptr || hook == nullptr) {
+    return PermissionAnswer::defer;
+  }
+  return hook(WebView(*this, holder->id, label), kind, origin);
 }
 
 void Core::window_destroyed(WindowId id) {

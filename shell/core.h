@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "common/origin.h"
 #include "settings/app_settings.h"
 #include "shell/backend.h"
 #include "shell/builder.h"
+#include "shell/media_capture.h"
 #include "shell/window_store.h"
 
 namespace mt::shell {
@@ -25,6 +27,14 @@ class Core {
 
   // The engine of window `id` committed (started) or finished a navigation.
   void page_load(WindowId id, PageLoadEvent event);
+
+  // The engine of window `id` asks whether `origin` may capture media of `type`: the permission
+  // hook is asked once for each kind, and the answers decide.
+  PermissionDecision media_capture_request(WindowId id, CaptureType type, const Origin& origin);
+
+  // The answer for one kind of permission, asked on behalf of the web view `label`.
+  PermissionAnswer permission_answer(const std::string& label, PermissionKind kind,
+                                     const Origin& origin);
 
   // The window `id` is gone.
   void window_destroyed(WindowId id);

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 
 #include "common/url.h"
 
@@ -15,11 +13,12 @@ struct PageLoadNotice {
   PageLoadEvent event;
 };
 
-// What a permission request asks for, as one byte.
+// What a permission request asks for, as one byte. Values 2 to 14 are further kinds that no
+// request on these platforms raises; they travel as their numbers.
 enum class PermissionKind : std::uint8_t {
   microphone = 0,
   camera = 1,
-  other = 15,
+  other = 15,  // a media-capture type that is neither camera, microphone nor both
 };
 
 // The permission hook's answer, as one byte.
@@ -27,14 +26,6 @@ enum class PermissionAnswer : std::uint8_t {
   allow = 0,
   deny = 1,
   defer = 2,  // the default: no opinion, pass the question on, in the end to the engine's prompt
-};
-
-// The origin a request names: scheme, host and port (absent when the scheme's default).
-struct Origin {
-  std::string scheme;
-  std::string host;
-  std::optional<std::uint16_t> port;
-  friend bool operator==(const Origin&, const Origin&) = default;
 };
 
 }  // namespace mt::shell

@@ -72,10 +72,44 @@ async function invokeNative() {
 // ---- Camera & microphone -------------------------------------------------
 
 let stream = null;
+let meter = null;
+
+// A level meter for the microphone: the loudness of the last few milliseconds, redrawn each frame.
+function startMeter(s) {
+  const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+  if (!AudioContextClass) return;
+  const context = new AudioContextClass();
+  const analyser = context.createAnalyser();
+  analyser.fftSize = 1024;
+  context.createMediaStreamSource(s).connect(analyser);
+  const samples = new Float32Array(analyser.fftSize);
+  const bar = $('level-bar');
+  const draw = () => {
+    analyser.getFloatTimeDomainData(samples);
+    let sum = 0;
+    for (const v of samples) sum += v * v;
+    const rms = Math.sqrt(sum / samples.length);
+    // About 60 dB of range, from silence to full scale.
+    const level = Math.max(0, Math.min(1, 1 + Math.log10(rms + 1e-6) / 3));
+    bar.style.transform = `scaleX(${level.toFixed(3)})`;
+    meter.frame = requestAnimationFrame(draw);
+  };
+  meter = { context, frame: requestAnimationFrame(draw) };
+  $('level').hidden = false;
+}
+
+function stopMeter() {
+  if (!meter) return;
+  cancelAnimationFrame(meter.frame);
+  meter.context.close().catch(() => {});
+  meter = null;
+  $('level').hidden = true;
+}
 
 function stopMedia() {
   if (stream) stream.getTracks().forEach((t) => t.stop());
   stream = null;
+  stopMeter();
   const video = $('preview');
   video.srcObject = null;
   video.hidden = true;
@@ -109,6 +143,7 @@ async function requestMedia(which) {
   }
   setResult(out, 'granted: ' + trackSummary(stream), 'ok');
   $('media-stop').disabled = false;
+  if (stream.getAudioTracks().length > 0) startMeter(stream);
   if (stream.getVideoTracks().length > 0) {
     const video = $('preview');
     video.srcObject = stream;

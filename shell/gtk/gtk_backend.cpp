@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "shell/core.h"
+#include "shell/gtk/permission_question.h"
+#include "shell/media_capture.h"
 #include "shell/shell.h"
 
 namespace mt::shell::gtk {
@@ -43,8 +45,12 @@ GtkCssProvider* paint_window_background(GtkWindow* window, WindowId id, const Co
   return provider;
 }
 
-WebKitSettings* engine_settings(const WindowDefinition& definition) {
+WebKitSettings* engine_settings(const WindowDefinition& definition, const BuildGroup& build) {
   WebKitSettings* settings = webkit_settings_new();
+  // Both are off by default in this engine; without them camera and microphone fail silently.
+  webkit_settings_set_enable_media_stream(settings, TRUE);
+  webkit_settings_set_enable_webrtc(settings, TRUE);
+  webkit_settings_set_enable_mock_capture_devices(settings, build.mock_capture_devices);
   webkit_settings_set_enable_developer_extras(settings, definition.developer_tools.value_or(false));
   webkit_settings_set_zoom_text_only(settings, FALSE);
   webkit_settings_set_enable_javascript(settings, !definition.scripting_disabled);
@@ -111,7 +117,7 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
   gtk_window_set_deletable(window, definition.close_button_enabled);
   gtk_window_set_decorated(window, definition.decorations);
 
-  WebKitSettings* settings = engine_settings(definition);
+  WebKitSettings* settings = engine_settings(definition, core_->settings().build);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session",
                                             session_->get(), "settings", settings, nullptr));
   g_object_unref(settings);
@@ -129,6 +135,8 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
 
   g_signal_connect(view, "load-changed", G_CALLBACK(&GtkBackend::on_load_changed), slot.get());
   g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(&GtkBackend::on_tls_error),
+                   slot.get());
+  g_signal_connect(view, "permission-request", G_CALLBACK(&GtkBackend::on_permission_request),
                    slot.get());
   g_signal_connect(window, "destroy", G_CALLBACK(&GtkBackend::on_window_destroy), slot.get());
 
@@ -194,6 +202,47 @@ gboolean GtkBackend::on_tls_error(WebKitWebView* view, const char* uri,
   }
   slot->tls_retried_uri = uri;
   webkit_web_view_load_uri(view, uri);
+  return TRUE;
+}
+
+gboolean GtkBackend::on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request,
+                                           gpointer data) {
+  // Only media capture is the host's to decide; the engine answers every other kind itself.
+  if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+    return FALSE;
+  }
+  auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+  const CaptureType type =
+      capture_type(webkit_user_media_permission_is_for_audio_device(media) != FALSE,
+                   webkit_user_media_permission_is_for_video_device(media) != FALSE);
+  // The engine does not say which frame asked. The top-level document's origin stands for the
+  // request: a frame of another origin only gets here when that document delegated the device
+  // to it with an `allow` attribute.
+  const char* uri = webkit_web_view_get_uri(view);
+  const auto page = Url::parse_absolute(uri == nullptr ? "" : uri);
+  const Origin origin = page ? Origin::of(page.value()) : Origin{};
+
+  auto* slot = static_cast<Slot*>(data);
+  switch (slot->backend->core_->media_capture_request(slot->id, type, origin)) {
+    case PermissionDecision::grant:
+      webkit_permission_request_allow(request);
+      break;
+    case PermissionDecision::deny:
+      webkit_permission_request_deny(request);
+      break;
+    case PermissionDecision::prompt:
+      // This engine has no question of its own (it denies what nobody answers), so the host asks.
+      g_object_ref(request);
+      ask_permission(slot->window, capture_question(origin, type), [request](bool allowed) {
+        if (allowed) {
+          webkit_permission_request_allow(request);
+        } else {
+          webkit_permission_request_deny(request);
+        }
+        g_object_unref(request);
+      });
+      break;
+  }
   return TRUE;
 }
 

@@ -50,6 +50,8 @@ class GtkBackend final : public Backend {
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer slot);
   static gboolean on_tls_error(WebKitWebView* view, const char* uri, GTlsCertificate* certificate,
                                GTlsCertificateFlags errors, gpointer slot);
+  static gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request,
+                                        gpointer slot);
   static void on_window_destroy(GtkWidget* window, gpointer slot);
 
   GtkApplication* app_;

@@ -1,0 +1,87 @@
+#include "shell/gtk/permission_question.h"
+
+namespace mt::shell::gtk {
+namespace {
+
+struct Question {
+  GtkWindow* window;
+  std::function<void(bool)> answer;
+  bool answered = false;
+
+  void give(bool allowed) {
+    if (!answered) {
+      answered = true;
+      answer(allowed);
+    }
+  }
+};
+
+void on_allow(GtkButton* /*button*/, gpointer data) {
+  auto* question = static_cast<Question*>(data);
+  question->give(true);
+  gtk_window_destroy(question->window);
+}
+
+void on_deny(GtkButton* /*button*/, gpointer data) {
+  auto* question = static_cast<Question*>(data);
+  question->give(false);
+  gtk_window_destroy(question->window);
+}
+
+// Every way the window can end, the title-bar button and the parent's closing included, comes
+// through here; a question not answered by then is denied.
+void on_destroy(GtkWidget* /*window*/, gpointer data) {
+  auto* question = static_cast<Question*>(data);
+  question->give(false);
+  delete question;  // NOLINT(cppcoreguidelines-owning-memory): owned by the window's lifetime
+}
+
+GtkWidget* button(const char* mnemonic, GCallback clicked, Question* question) {
+  GtkWidget* widget = gtk_button_new_with_mnemonic(mnemonic);
+  g_signal_connect(widget, "clicked", clicked, question);
+  return widget;
+}
+
+}  // namespace
+
+void ask_permission(GtkWindow* parent, const std::string& question_text,
+                    std::function<void(bool)> answer) {
+  GtkWindow* window = GTK_WINDOW(gtk_window_new());
+  auto* question = new Question{window, std::move(answer)};  // NOLINT: freed in on_destroy
+  gtk_window_set_title(window, kPermissionQuestionTitle);
+  gtk_window_set_modal(window, TRUE);
+  gtk_window_set_transient_for(window, parent);
+  // The question belongs to its window: it ends, unanswered, when the window is destroyed. (Being
+  // transient, it counts as one of the application's windows and would keep it running.)
+  g_signal_connect_object(parent, "destroy", G_CALLBACK(&gtk_window_destroy), window,
+                          G_CONNECT_SWAPPED);
+  gtk_window_set_resizable(window, FALSE);
+
+  GtkWidget* label = gtk_label_new(question_text.c_str());
+  gtk_label_set_wrap(GTK_LABEL(label), TRUE);
+  gtk_label_set_max_width_chars(GTK_LABEL(label), 48);
+
+  GtkWidget* deny = button("_Deny", G_CALLBACK(&on_deny), question);
+  GtkWidget* allow = button("_Allow", G_CALLBACK(&on_allow), question);
+  GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+  gtk_widget_set_halign(buttons, GTK_ALIGN_END);
+  gtk_box_append(GTK_BOX(buttons), deny);
+  gtk_box_append(GTK_BOX(buttons), allow);
+
+  GtkWidget* content = gtk_box_new(GTK_ORIENTATION_VERTICAL, 16);
+  for (const auto margin : {&gtk_widget_set_margin_top, &gtk_widget_set_margin_bottom,
+                            &gtk_widget_set_margin_start, &gtk_widget_set_margin_end}) {
+    margin(content, 20);
+  }
+  gtk_box_append(GTK_BOX(content), label);
+  gtk_box_append(GTK_BOX(content), buttons);
+  gtk_window_set_child(window, content);
+
+  g_signal_connect(window, "destroy", G_CALLBACK(&on_destroy), question);
+  // Deny is where a stray Return lands.
+  gtk_window_set_default_widget(window, deny);
+  gtk_widget_grab_focus(deny);
+  gtk_window_present(window);
+}
+
+}  // namespace mt::shell::gtk

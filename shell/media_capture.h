@@ -1,0 +1,35 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "common/origin.h"
+#include "shell/notices.h"
+
+namespace mt::shell {
+
+// Media-capture types, numbered as the engines number them: the camera before the microphone.
+// Any other value is a type this program does not know, such as screen capture.
+enum class CaptureType : int {
+  camera = 0,
+  microphone = 1,
+  camera_and_microphone = 2,
+  other = -1,
+};
+
+enum class PermissionDecision { grant, deny, prompt };
+
+// What the request's devices amount to.
+CaptureType capture_type(bool audio, bool video);
+
+// The kinds asked of the permission hook for a capture type, in the order they are asked.
+std::span<const PermissionKind> kinds_for_capture(CaptureType type);
+
+// Combines the answers for the kinds of one request: a single kind maps straight to a decision;
+// for both, grant only when both allow, deny when either denies, prompt otherwise.
+PermissionDecision decide(std::span<const PermissionAnswer> answers);
+
+// The question put to the user when the decision is left to them.
+std::string capture_question(const Origin& origin, CaptureType type);
+
+}  // namespace mt::shell

@@ -1,0 +1,60 @@
+"""Camera and microphone: the app's own pages get them without a question; others are asked."""
+
+import unittest
+
+from harness import AppTestCase, wait_until
+
+QUESTION = "Permission request"
+
+
+class MediaCapture(AppTestCase):
+    def question_windows(self):
+        return self.xdo("search", "--onlyvisible", "--name", f"^{QUESTION}$").split()
+
+    def answer_question(self, keys):
+        window = wait_until(lambda: (self.question_windows() or [None])[0], what="the question")
+        self.keys(window, keys)
+        wait_until(lambda: not self.question_windows(), what="the question to close")
+
+    def media_report(self, index, server=None):
+        seen = self.report("media", server=server)
+        self.assertEqual(seen["index"], index)
+        return seen
+
+    def test_the_apps_own_pages_get_the_devices_without_a_question(self):
+        self.serve_start_page("media.html")
+        self.launch()
+        self.main_window()
+        expected = {"both": ["audio", "video"], "audio": ["audio"], "video": ["video"]}
+        for index, step in enumerate(["both", "audio", "video", "both"]):
+            seen = self.media_report(index)
+            self.assertEqual(seen["step"], step)
+            self.assertEqual(seen.get("kinds"), expected[step], seen)
+            self.assertTrue(seen["live"])
+        self.assertEqual(self.question_windows(), [])
+
+    def test_another_site_is_asked_and_nothing_is_remembered(self):
+        self.serve_start_page("media-away.html")
+        self.launch()
+        self.main_window()
+
+        self.answer_question("alt+a")
+        first = self.media_report(0, self.foreign)
+        self.assertEqual((first["document"], first.get("kinds")), (1, ["audio", "video"]))
+        # The engine keeps a grant while the web view stays on the site; back from a page of
+        # another site, the question comes again.
+        self.answer_question("alt+d")
+        second = self.media_report(0, self.foreign)
+        self.assertEqual((second["document"], second.get("error")), (2, "NotAllowedError"))
+
+    def test_closing_the_question_denies(self):
+        self.serve_start_page("media-away.html")
+        self.launch()
+        self.main_window()
+        window = wait_until(lambda: (self.question_windows() or [None])[0], what="the question")
+        self.wmctrl("-i", "-c", window)
+        self.assertEqual(self.media_report(0, self.foreign).get("error"), "NotAllowedError")
+
+
+if __name__ == "__main__":
+    unittest.main()
