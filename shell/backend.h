@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/result.h"
+#include "host/menu_model.h"
 #include "settings/app_settings.h"
 #include "shell/window_store.h"
 
@@ -25,6 +26,16 @@ class Backend {
   // loading `page`.
   virtual Result<void> create_window(WindowId id, const WindowDefinition& definition,
                                      const Url& page) = 0;
+
+  // The running application's name as the system reports it, if it has one.
+  virtual std::optional<std::string> running_app_name() = 0;
+  // Installs the application's menu bar; done once, before any window exists.
+  virtual void install_menu(const MenuBar& bar) = 0;
+
+  // Closes and destroys the window `id`; the backend then reports `Core::window_destroyed`.
+  virtual void close_window(WindowId id) = 0;
+  // Makes `run` return `status` once the current event has been handled.
+  virtual void exit_loop(int status) = 0;
 
   virtual void set_zoom(WindowId id, double factor) = 0;
   virtual void reload(WindowId id) = 0;

@@ -2,6 +2,7 @@
 
 #include "common/origin.h"
 #include "common/result.h"
+#include "shell/events.h"
 #include "shell/handles.h"
 #include "shell/notices.h"
 
@@ -13,6 +14,8 @@ using PageLoadHook = void (*)(WebView& webview, const PageLoadNotice& notice);
 // The web view is handed over to the hook.
 using PermissionHook = PermissionAnswer (*)(WebView webview, PermissionKind kind,
                                             const Origin& origin);
+// Sees every event of the running application; may answer the close and exit requests.
+using EventHook = void (*)(App& app, AppEvent& event);
 
 // How the application is assembled before it runs. Registering a hook replaces the earlier one.
 class Builder {
@@ -32,6 +35,10 @@ class Builder {
     permission_ = hook;
     return *this;
   }
+  Builder& on_event(EventHook hook) {
+    event_ = hook;
+    return *this;
+  }
   Builder& enable_default_menu(bool enabled) {
     default_menu_ = enabled;
     return *this;
@@ -40,6 +47,7 @@ class Builder {
   SetupHook setup_hook() const { return setup_; }
   PageLoadHook page_load_hook() const { return page_load_; }
   PermissionHook permission_hook() const { return permission_; }
+  EventHook event_hook() const { return event_; }
   bool default_menu() const { return default_menu_; }
 
  private:
@@ -49,6 +57,7 @@ class Builder {
   SetupHook setup_ = &no_setup;
   PageLoadHook page_load_ = nullptr;
   PermissionHook permission_ = nullptr;
+  EventHook event_ = nullptr;
   bool default_menu_ = true;
 };
 

@@ -22,6 +22,11 @@ Core::Core(Builder builder, AppSettings settings, Backend& backend)
     : builder_(builder), settings_(std::move(settings)), backend_(backend) {}
 
 void Core::launch() {
+  if (builder_.default_menu()) {
+    const PackageInfo& package = settings_.package;
+    backend_.install_menu(
+        default_menu_bar(package.name, package.version.text(), backend_.running_app_name()));
+  }
   for (const WindowDefinition& definition : settings_.app.windows) {
     if (!definition.create_at_startup) {
       continue;
@@ -89,8 +94,59 @@ PermissionAnswer Core::permission_answer(const std::string& label, PermissionKin
   return hook(WebView(*this, holder->id, label), kind, origin);
 }
 
+void Core::close_requested(WindowId id) {
+  const WindowStore::Entry* window = windows_.find(id);
+  if (window == nullptr) {
+    return;
+  }
+  // Pages could listen for this only through a command, and none is granted, so no page holds it
+  // back; the request is then reported as a window event.
+  AppEvent event = CloseRequested{window->label};
+  emit(event);
+  if (!std::get<CloseRequested>(event).keep_open) {
+    backend_.close_window(id);
+  }
+}
+
 void Core::window_destroyed(WindowId id) {
+  if (windows_.find(id) == nullptr) {
+    return;
+  }
   windows_.remove(id);
+  if (!windows_.empty()) {
+    return;
+  }
+  AppEvent event = ExitRequested{};
+  emit(event);
+  if (!std::get<ExitRequested>(event).keep_running) {
+    backend_.exit_loop(0);
+  }
+}
+
+void Core::quit() {
+  backend_.exit_loop(0);
+}
+
+bool Core::reopen(bool has_visible_windows) {
+  AppEvent event = Reopen{has_visible_windows};
+  emit(event);
+  return has_visible_windows;
+}
+
+void Core::exiting() {
+  if (exited_) {
+    return;
+  }
+  exited_ = true;
+  AppEvent event = Exiting{};
+  emit(event);
+}
+
+void Core::emit(AppEvent& event) {
+  if (const EventHook hook = builder_.event_hook()) {
+    App app(*this);
+    hook(app, event);
+  }
 }
 
 }  // namespace mt::shell

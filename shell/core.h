@@ -21,9 +21,24 @@ class Core {
   const WindowStore& windows() const { return windows_; }
   Backend& backend() { return backend_; }
 
-  // The platform reports that the application is ready: create every window marked for start-up,
-  // then run the setup hook. A failure here cannot travel back into the platform, so it aborts.
+  // The platform reports that the application is ready: install the default menu, create every
+  // window marked for start-up, then run the setup hook. A failure here cannot travel back into
+  // the platform, so it aborts.
   void launch();
+
+  // The user or the system asks to close the window `id`: unless a listener keeps it open, it is
+  // closed; the last window gone ends the application.
+  void close_requested(WindowId id);
+
+  // Quit: the event loop ends at once with status 0, asking no window and no handler.
+  void quit();
+
+  // The user opened the application again while it runs; returns the flag for the platform to
+  // act on, unchanged.
+  bool reopen(bool has_visible_windows);
+
+  // The exit steps, once the event loop has ended: the exit notification, delivered once.
+  void exiting();
 
   // The engine of window `id` committed (started) or finished a navigation.
   void page_load(WindowId id, PageLoadEvent event);
@@ -36,14 +51,17 @@ class Core {
   PermissionAnswer permission_answer(const std::string& label, PermissionKind kind,
                                      const Origin& origin);
 
-  // The window `id` is gone.
+  // The window `id` is gone. When it was the last, the application is asked to exit.
   void window_destroyed(WindowId id);
 
  private:
+  void emit(AppEvent& event);
+
   Builder builder_;
   AppSettings settings_;
   Backend& backend_;
   WindowStore windows_;
+  bool exited_ = false;
 };
 
 }  // namespace mt::shell

@@ -14,6 +14,7 @@ Result<void> run(Builder builder, AppSettings settings) {
   {
     Core core(builder, std::move(settings), *backend.value());
     status = backend.value()->run(core);
+    core.exiting();
   }
   backend.value().reset();
   std::exit(status);

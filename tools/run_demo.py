@@ -17,6 +17,7 @@ sys.path.insert(0, str(ROOT / "demo"))
 sys.path.insert(0, str(ROOT / "tools"))
 
 from server import DemoServer  # noqa: E402
+from session_bus import SessionBus  # noqa: E402
 from virtual_display import VirtualDisplay  # noqa: E402
 
 
@@ -55,6 +56,7 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
 
     display = None
+    bus = None
     app = None
     try:
         server = DemoServer(args.port, ROOT / "demo" / "site", args.cert, args.key).start()
@@ -68,7 +70,8 @@ def main():
         headless = not env.get("DISPLAY") and not env.get("WAYLAND_DISPLAY")
         if headless:
             display = VirtualDisplay().start()
-            env = display.env()
+            bus = SessionBus().start()
+            env = bus.env(display.env())
             print(f"no display here: running on the virtual display {display.display}",
                   flush=True)
         app = subprocess.Popen([args.app], env=env)
@@ -83,6 +86,8 @@ def main():
         if app is not None and app.poll() is None:
             app.terminate()
             app.wait()
+        if bus is not None:
+            bus.stop()
         if display is not None:
             display.stop()
         server.stop()

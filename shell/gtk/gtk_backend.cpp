@@ -1,8 +1,12 @@
 #include "shell/gtk/gtk_backend.h"
 
+#include <glib-unix.h>
+
 #include <algorithm>
+#include <csignal>
 
 #include "shell/core.h"
+#include "shell/gtk/gtk_menu.h"
 #include "shell/gtk/permission_question.h"
 #include "shell/media_capture.h"
 #include "shell/shell.h"
@@ -88,8 +92,116 @@ GtkBackend::Slot::~Slot() {
 
 int GtkBackend::run(Core& core) {
   core_ = &core;
+  g_set_application_name(core.settings().package.name.c_str());
+  // A log-out, a plain kill or Ctrl-C in a terminal ends the application like Quit.
+  const guint term = g_unix_signal_add(SIGTERM, &GtkBackend::on_quit_signal, this);
+  const guint interrupt = g_unix_signal_add(SIGINT, &GtkBackend::on_quit_signal, this);
+  // Held, so that only the shell's own rule ends the application when its last window goes.
+  g_application_hold(G_APPLICATION(app_));
   // The program takes no command-line arguments.
-  return g_application_run(G_APPLICATION(app_), 0, nullptr);
+  g_application_run(G_APPLICATION(app_), 0, nullptr);
+  g_source_remove(term);
+  g_source_remove(interrupt);
+  return exit_status_;
+}
+
+gboolean GtkBackend::on_quit_signal(gpointer self) {
+  static_cast<GtkBackend*>(self)->core_->quit();
+  return G_SOURCE_CONTINUE;
+}
+
+std::optional<std::string> GtkBackend::running_app_name() {
+  const char* name = g_get_application_name();
+  return name == nullptr ? std::nullopt : std::optional<std::string>(name);
+}
+
+void GtkBackend::install_menu(const MenuBar& bar) {
+  about_ = bar.about;
+  install_menu_bar(app_, bar, [this](MenuAction action) { perform(action); });
+}
+
+void GtkBackend::close_window(WindowId id) {
+  if (Slot* slot = find(id)) {
+    gtk_window_destroy(slot->window);
+  }
+}
+
+void GtkBackend::exit_loop(int status) {
+  exit_status_ = status;
+  g_application_quit(G_APPLICATION(app_));
+}
+
+GtkBackend::Slot* GtkBackend::active() const {
+  GtkWindow* window = gtk_application_get_active_window(app_);
+  const auto it = std::find_if(slots_.begin(), slots_.end(),
+                               [window](const auto& slot) { return slot->window == window; });
+  return it == slots_.end() ? nullptr : it->get();
+}
+
+// The standard actions, on the window the user works in. Hide minimises: a Linux desktop hides
+// windows, not applications.
+void GtkBackend::perform(MenuAction action) {
+  Slot* slot = active();
+  const auto edit = [slot](const char* command) {
+    if (slot != nullptr) {
+      webkit_web_view_execute_editing_command(slot->view, command);
+    }
+  };
+  switch (action) {
+    case MenuAction::about:
+      show_about(slot == nullptr ? nullptr : slot->window);
+      return;
+    case MenuAction::quit:
+      core_->quit();
+      return;
+    case MenuAction::undo:
+      return edit(WEBKIT_EDITING_COMMAND_UNDO);
+    case MenuAction::redo:
+      return edit(WEBKIT_EDITING_COMMAND_REDO);
+    case MenuAction::cut:
+      return edit(WEBKIT_EDITING_COMMAND_CUT);
+    case MenuAction::copy:
+      return edit(WEBKIT_EDITING_COMMAND_COPY);
+    case MenuAction::paste:
+      return edit(WEBKIT_EDITING_COMMAND_PASTE);
+    case MenuAction::select_all:
+      return edit(WEBKIT_EDITING_COMMAND_SELECT_ALL);
+    default:
+      break;
+  }
+  if (slot == nullptr) {
+    return;
+  }
+  switch (action) {
+    case MenuAction::close_window:
+      core_->close_requested(slot->id);
+      break;
+    case MenuAction::hide:
+    case MenuAction::minimize:
+      gtk_window_minimize(slot->window);
+      break;
+    case MenuAction::zoom:
+      if (gtk_window_is_maximized(slot->window)) {
+        gtk_window_unmaximize(slot->window);
+      } else {
+        gtk_window_maximize(slot->window);
+      }
+      break;
+    case MenuAction::toggle_full_screen:
+      if (gtk_window_is_fullscreen(slot->window)) {
+        gtk_window_unfullscreen(slot->window);
+      } else {
+        gtk_window_fullscreen(slot->window);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void GtkBackend::show_about(GtkWindow* parent) const {
+  gtk_show_about_dialog(parent, "program-name", about_.name.c_str(), "version",
+                        about_.version.c_str(), "title", ("About " + about_.name).c_str(), nullptr);
 }
 
 void GtkBackend::on_activate(GtkApplication* /*app*/, gpointer self) {
@@ -110,6 +222,8 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
   // capture and taskbar settings have no portable X11/Wayland form; this application keeps them
   // all at their defaults.
   GtkWindow* window = GTK_WINDOW(gtk_application_window_new(app_));
+  gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window),
+                                          gtk_application_get_menubar(app_) != nullptr);
   gtk_window_set_title(window, definition.title.c_str());
   gtk_window_set_default_size(window, static_cast<int>(definition.width),
                               static_cast<int>(definition.height));
@@ -128,8 +242,9 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
     const GdkRGBA rgba = to_rgba(*definition.background_colour);
     webkit_web_view_set_background_color(view, &rgba);
   }
-  // The minimum applies to the content area, which the web view fills.
-  gtk_widget_set_size_request(GTK_WIDGET(view), static_cast<int>(definition.min_width.value_or(-1)),
+  // The sizes are the window's content area, below the title bar, menu bar included.
+  gtk_widget_set_size_request(GTK_WIDGET(window),
+                              static_cast<int>(definition.min_width.value_or(-1)),
                               static_cast<int>(definition.min_height.value_or(-1)));
   gtk_window_set_child(window, GTK_WIDGET(view));
 
@@ -139,6 +254,7 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
   g_signal_connect(view, "permission-request", G_CALLBACK(&GtkBackend::on_permission_request),
                    slot.get());
   g_signal_connect(window, "destroy", G_CALLBACK(&GtkBackend::on_window_destroy), slot.get());
+  g_signal_connect(window, "close-request", G_CALLBACK(&GtkBackend::on_close_request), slot.get());
 
   if (definition.maximised) {
     gtk_window_maximize(window);
@@ -244,6 +360,12 @@ gboolean GtkBackend::on_permission_request(WebKitWebView* view, WebKitPermission
       break;
   }
   return TRUE;
+}
+
+gboolean GtkBackend::on_close_request(GtkWindow* /*window*/, gpointer data) {
+  auto* slot = static_cast<Slot*>(data);
+  slot->backend->core_->close_requested(slot->id);
+  return TRUE;  // the shell has decided; the toolkit does nothing more
 }
 
 void GtkBackend::on_window_destroy(GtkWidget* /*window*/, gpointer data) {

@@ -22,6 +22,10 @@ class GtkBackend final : public Backend {
   GtkBackend& operator=(const GtkBackend&) = delete;
 
   int run(Core& core) override;
+  std::optional<std::string> running_app_name() override;
+  void install_menu(const MenuBar& bar) override;
+  void close_window(WindowId id) override;
+  void exit_loop(int status) override;
   Result<void> create_window(WindowId id, const WindowDefinition& definition,
                              const Url& page) override;
   void set_zoom(WindowId id, double factor) override;
@@ -46,6 +50,9 @@ class GtkBackend final : public Backend {
   };
 
   Slot* find(WindowId id) const;
+  Slot* active() const;
+  void perform(MenuAction action);
+  void show_about(GtkWindow* parent) const;
   static void on_activate(GtkApplication* app, gpointer self);
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer slot);
   static gboolean on_tls_error(WebKitWebView* view, const char* uri, GTlsCertificate* certificate,
@@ -53,9 +60,13 @@ class GtkBackend final : public Backend {
   static gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request,
                                         gpointer slot);
   static void on_window_destroy(GtkWidget* window, gpointer slot);
+  static gboolean on_close_request(GtkWindow* window, gpointer slot);
+  static gboolean on_quit_signal(gpointer self);
 
   GtkApplication* app_;
   Core* core_ = nullptr;
+  AboutInfo about_;
+  int exit_status_ = 0;
   std::unique_ptr<WebSession> session_;
   std::vector<std::unique_ptr<Slot>> slots_;
 };

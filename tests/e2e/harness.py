@@ -5,6 +5,7 @@ they saw to the fixture server; tests wait on those reports, on the window syste
 process's exit, always with a hard timeout.
 """
 
+import json
 import os
 import shutil
 import signal
@@ -22,6 +23,7 @@ sys.path.insert(0, str(ROOT / "demo"))
 sys.path.insert(0, str(ROOT / "tools"))
 
 from server import DemoServer  # noqa: E402
+from session_bus import SessionBus  # noqa: E402
 from virtual_display import VirtualDisplay  # noqa: E402
 
 APP = os.environ.get("MT_E2E_APP", "")
@@ -32,6 +34,9 @@ OWN_PORT = int(os.environ.get("MT_E2E_OWN_PORT", "47443"))
 FOREIGN_PORT = OWN_PORT + 1
 
 TITLE = "MARVEK TOLIN"
+APP_NAME = "marvek-tolin-desktop-e2e"
+# The accessibility bindings belong to the system's Python.
+A11Y_PYTHON = "/usr/bin/python3"
 TIMEOUT = 60
 TOOL_TIMEOUT = 30
 
@@ -56,20 +61,20 @@ class AppTestCase(unittest.TestCase):
         if not (APP and CERT and KEY):
             raise unittest.SkipTest("MT_E2E_APP, MT_E2E_CERT and MT_E2E_KEY are not set")
         cls.display = VirtualDisplay().start()
+        cls.own = cls.foreign = cls.bus = None
         try:
+            cls.bus = SessionBus().start()
             cls.own = DemoServer(OWN_PORT, FIXTURES, CERT, KEY).start()
             cls.foreign = DemoServer(FOREIGN_PORT, FIXTURES, CERT, KEY).start()
         except BaseException:
-            if getattr(cls, "own", None) is not None:
-                cls.own.stop()
-            cls.display.stop()
+            cls.tearDownClass()
             raise
 
     @classmethod
     def tearDownClass(cls):
-        cls.foreign.stop()
-        cls.own.stop()
-        cls.display.stop()
+        for service in (cls.foreign, cls.own, cls.bus, cls.display):
+            if service is not None:
+                service.stop()
 
     def setUp(self):
         self.data_home = tempfile.mkdtemp(prefix="mt-e2e-")
@@ -97,7 +102,7 @@ class AppTestCase(unittest.TestCase):
         }, body))
 
     def app_env(self, with_display=True):
-        env = self.display.env() if with_display else dict(os.environ)
+        env = self.bus.env(self.display.env() if with_display else os.environ)
         if not with_display:
             env.pop("DISPLAY", None)
             env.pop("WAYLAND_DISPLAY", None)
@@ -160,6 +165,14 @@ class AppTestCase(unittest.TestCase):
     def wmctrl(self, *args):
         subprocess.run(["wmctrl", *args], env=self.display.env(), check=True,
                        timeout=TOOL_TIMEOUT)
+
+    def accessible_tree(self):
+        """The app's accessible tree: [role, name, [children], showing]; an empty one when the
+        app is not on the accessibility bus (yet)."""
+        out = subprocess.run([A11Y_PYTHON, str(Path(__file__).parent / "a11y_tree.py"), APP_NAME],
+                             env=self.app_env(), capture_output=True, text=True,
+                             timeout=TOOL_TIMEOUT)
+        return json.loads(out.stdout) if out.returncode == 0 else ["", "", [], False]
 
     def keys(self, window, *keys):
         # Real input through the XTEST extension: GTK ignores events sent to a window directly.

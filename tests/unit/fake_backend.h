@@ -19,9 +19,30 @@ class FakeBackend : public shell::Backend {
   };
 
   int run(shell::Core& core) override {
+    core_ = &core;
     core.launch();
     return 0;
   }
+
+  std::optional<std::string> running_app_name() override { return app_name; }
+
+  void install_menu(const MenuBar& bar) override {
+    events.push_back("menu");
+    menu = bar;
+  }
+
+  // As a platform does, the window reports its end once it is gone.
+  void close_window(shell::WindowId id) override {
+    events.push_back("close " + std::to_string(id));
+    if (core_ != nullptr) {
+      core_->window_destroyed(id);
+    }
+  }
+
+  void exit_loop(int status) override { events.push_back("exit " + std::to_string(status)); }
+
+  // Lets `close_window` report back to `core`.
+  void attach(shell::Core& core) { core_ = &core; }
 
   Result<void> create_window(shell::WindowId id, const WindowDefinition& definition,
                              const Url& page) override {
@@ -46,9 +67,14 @@ class FakeBackend : public shell::Backend {
   }
 
   bool fail_creation = false;
+  std::optional<std::string> app_name = "Marvek Tolin";
+  std::optional<MenuBar> menu;
   std::vector<std::string> events;
   std::vector<ZoomCall> zooms;
   std::map<shell::WindowId, std::string> urls;
+
+ private:
+  shell::Core* core_ = nullptr;
 };
 
 }  // namespace mt::test

@@ -45,8 +45,9 @@ TEST_F(PermissionHook, LeavesEveryOtherOriginToTheDefault) {
 TEST_F(PermissionHook, NeitherLooksAtNorNeedsTheWebView) {
   core_.launch();
   core_.window_destroyed(1);
+  const auto events_before = backend_.events;
   EXPECT_EQ(ask(1, "https://app.example.test/"), PermissionAnswer::allow);
-  EXPECT_EQ(backend_.events.size(), 1U);
+  EXPECT_EQ(backend_.events, events_before);
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ class ShellCore : public testing::Test {
 TEST_F(ShellCore, CreatesTheMainWindowThenRunsTheSetupHookOnce) {
   Core core = make_core(Builder::make_default().setup(&recording_setup));
   core.launch();
-  EXPECT_EQ(backend_.events, (std::vector<std::string>{"create main https://app.example.test/"}));
+  EXPECT_EQ(backend_.events,
+            (std::vector<std::string>{"menu", "create main https://app.example.test/"}));
   EXPECT_EQ(g_seen, (std::vector<std::string>{"setup finds main"}));
 }
 
@@ -48,7 +49,7 @@ TEST_F(ShellCore, CreatesOnlyWindowsMarkedForStartUp) {
   settings.app.windows.front().create_at_startup = false;
   Core core(Builder::make_default().setup(&recording_setup), std::move(settings), backend_);
   core.launch();
-  EXPECT_TRUE(backend_.events.empty());
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"menu"}));
   EXPECT_EQ(g_seen, (std::vector<std::string>{"setup finds nothing"}));
 }
 
@@ -58,7 +59,7 @@ TEST_F(ShellCore, ResolvesAPackagedPageAgainstTheBaseAddress) {
   Core core(Builder::make_default(), std::move(settings), backend_);
   core.launch();
   EXPECT_EQ(backend_.events,
-            (std::vector<std::string>{"create main https://app.example.test/index.html"}));
+            (std::vector<std::string>{"menu", "create main https://app.example.test/index.html"}));
 }
 
 using ShellCoreDeathTest = ShellCore;
@@ -121,7 +122,8 @@ TEST_F(ShellCore, HandlesOfAGoneWindowDoNothing) {
   EXPECT_FALSE(app.webview("main").has_value());
   EXPECT_FALSE(Window(core, 1).is_webview_window());
   EXPECT_TRUE(backend_.zooms.empty());
-  EXPECT_EQ(backend_.events.size(), 1U);
+  EXPECT_EQ(backend_.events,
+            (std::vector<std::string>{"menu", "create main https://app.example.test/", "exit 0"}));
 }
 
 TEST(Builder, StartsWithTheShellDefaultsAndReplacesHooks) {

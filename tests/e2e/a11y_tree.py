@@ -1,0 +1,43 @@
+"""Prints the accessible tree of one application as JSON: [role, name, [children], showing].
+
+Runs under the system's Python, which has the AT-SPI bindings:
+    /usr/bin/python3 a11y_tree.py <application name>
+"""
+
+import json
+import sys
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+
+def showing(accessible):
+    return accessible.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
+# Each node says whether it is on screen: menus that were open once stay in the tree after they
+# close.
+def node(accessible, depth):
+    children = []
+    if depth < 30:
+        for index in range(accessible.get_child_count()):
+            child = accessible.get_child_at_index(index)
+            if child is not None:
+                children.append(node(child, depth + 1))
+    return [accessible.get_role_name(), accessible.get_name() or "", children, showing(accessible)]
+
+
+def main():
+    desktop = Atspi.get_desktop(0)
+    for index in range(desktop.get_child_count()):
+        application = desktop.get_child_at_index(index)
+        if application is not None and application.get_name() == sys.argv[1]:
+            json.dump(node(application, 0), sys.stdout)
+            return 0
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,150 @@
+"""How the app ends, its menu bar, and what it keeps between runs."""
+
+import signal
+import unittest
+
+from harness import AppTestCase, wait_until
+
+MENUS = ["Marvek Tolin", "File", "Edit", "View", "Window"]
+# Each menu's items as shown: the item's text, then its accelerator when it has one.
+ITEMS = {
+    "Marvek Tolin": [["About Marvek Tolin"], ["Hide Marvek Tolin", "Ctrl+H"],
+                     ["Quit Marvek Tolin", "Ctrl+Q"]],
+    "File": [["Close Window", "Ctrl+W"]],
+    "Edit": [["Undo", "Ctrl+Z"], ["Redo", "Shift+Ctrl+Z"], ["Cut", "Ctrl+X"], ["Copy", "Ctrl+C"],
+             ["Paste", "Ctrl+V"], ["Select All", "Ctrl+A"]],
+    "View": [["Toggle Full Screen", "F11"]],
+    "Window": [["Minimize", "Ctrl+M"], ["Zoom"], ["Close Window", "Ctrl+W"]],
+}
+
+
+def nodes(tree, role):
+    """Every node of `role`, depth first; a node is [role, name, children, showing]."""
+    found = [tree] if tree[0] == role else []
+    for child in tree[2]:
+        found.extend(nodes(child, role))
+    return found
+
+
+def names(tree, role):
+    return [node[1] for node in nodes(tree, role)]
+
+
+def open_menu_items(tree, menu):
+    """The items of `menu` while it is open: its popover hangs under its menu-bar item."""
+    for bar in nodes(tree, "menu bar"):
+        for item in bar[2]:
+            if item[1] == menu:
+                return [names(entry, "label") for entry in nodes(item, "menu item")[1:]] or None
+    return None
+
+
+class Ending(AppTestCase):
+    def ends_cleanly(self, process):
+        status, stderr = self.finish(process, timeout=10)
+        self.assertEqual((status, stderr), (0, ""))
+
+    def test_close_window_key(self):
+        process = self.launch()
+        window = self.main_window()
+        self.report("blank")
+        self.keys(window, "ctrl+w")
+        self.ends_cleanly(process)
+
+    def test_quit_key(self):
+        process = self.launch()
+        window = self.main_window()
+        self.report("blank")
+        self.keys(window, "ctrl+q")
+        self.ends_cleanly(process)
+
+    def test_window_managers_close(self):
+        process = self.launch()
+        window = self.main_window()
+        self.report("blank")
+        self.wmctrl("-i", "-c", window)
+        self.ends_cleanly(process)
+
+    def test_termination_signals(self):
+        for sent in (signal.SIGTERM, signal.SIGINT):
+            with self.subTest(signal=sent.name):
+                process = self.launch()
+                self.main_window()
+                self.report("blank")
+                process.send_signal(sent)
+                self.ends_cleanly(process)
+
+
+class MenuBar(AppTestCase):
+    def test_shows_the_five_menus_and_their_items(self):
+        self.launch()
+        window = self.main_window()
+        self.report("blank")
+        tree = wait_until(self.accessible_tree, what="the accessible tree")
+        bars = nodes(tree, "menu bar")
+        self.assertEqual(len(bars), 1)
+        self.assertEqual([item[1] for item in bars[0][2]], MENUS)
+
+        # Walk the menus with the keyboard: F10 opens the first, Right the next, each in turn.
+        self.keys(window, "F10")
+        for menu in MENUS:
+            with self.subTest(menu=menu):
+                shown = wait_until(lambda: open_menu_items(self.accessible_tree(), menu),
+                                   what=f"the {menu} menu")
+                self.assertEqual(shown, ITEMS[menu])
+            self.keys(window, "Right")
+        self.keys(window, "Escape", "Escape")
+
+    def test_about_shows_the_name_and_version(self):
+        self.launch()
+        window = self.main_window()
+        self.report("blank")
+        self.keys(window, "F10", "Return")
+        about = wait_until(lambda: self.xdo("search", "--onlyvisible", "--name",
+                                            "^About Marvek Tolin$").split(),
+                           what="the About window")
+        self.assertEqual(len(about), 1)
+        def about_texts():
+            frames = [frame for frame in nodes(self.accessible_tree(), "frame")
+                      if frame[1] == "About Marvek Tolin"]
+            return names(frames[0], "label") if frames else None
+        shown = wait_until(about_texts, what="the About window's texts")
+        self.assertIn("Marvek Tolin", shown)
+        self.assertIn("1.0.0", shown)
+
+    def test_copy_and_paste_in_a_text_field(self):
+        self.serve_start_page("edit.html")
+        self.launch()
+        window = self.main_window()
+        self.report("edit-ready")
+        self.keys(window, "ctrl+a", "ctrl+c", "Tab")
+        # The menu's commands and the keys reach the page by different roads; wait for the focus
+        # to have moved before pasting.
+        self.report("target-focused")
+        self.keys(window, "ctrl+v")
+        self.assertEqual(self.report("pasted")["value"], "copied through the menu")
+
+
+class BetweenRuns(AppTestCase):
+    def test_the_window_opens_as_defined_whatever_happened_before(self):
+        first = self.launch()
+        window = self.main_window()
+        self.report("blank")
+        self.wmctrl("-i", "-r", window, "-b", "remove,maximized_vert,maximized_horz")
+        wait_until(lambda: self.size(window) == (1728, 1080), what="the restored size")
+        self.xdo("windowmove", window, "10", "10")
+        self.xdo("windowsize", window, "1300", "800")
+        wait_until(lambda: self.size(window) == (1300, 800), what="the new size")
+        self.wmctrl("-i", "-c", window)
+        self.assertEqual(self.finish(first)[0], 0)
+
+        self.launch()
+        window = self.main_window()
+        self.report("blank")
+        self.assertIn("_NET_WM_STATE_MAXIMIZED_VERT", self.wm_state(window))
+        self.wmctrl("-i", "-r", window, "-b", "remove,maximized_vert,maximized_horz")
+        wait_until(lambda: self.size(window) == (1728, 1080), what="the default size")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "fake_backend.h"
+#include "shell/core.h"
+#include "test_settings.h"
+
+namespace mt::shell {
+namespace {
+
+// What the application's event hook saw, and how it answers; set by each test.
+struct EventScript {
+  std::vector<std::string> seen;
+  bool keep_open = false;
+  bool keep_running = false;
+} g_events;
+
+void recording_hook(App& /*app*/, AppEvent& event) {
+  if (auto* close = std::get_if<CloseRequested>(&event)) {
+    g_events.seen.push_back("close requested " + close->window);
+    close->keep_open = g_events.keep_open;
+  } else if (auto* exit = std::get_if<ExitRequested>(&event)) {
+    g_events.seen.push_back(exit->status ? "exit requested " + std::to_string(*exit->status)
+                                         : "exit requested");
+    exit->keep_running = g_events.keep_running;
+  } else if (std::holds_alternative<Exiting>(event)) {
+    g_events.seen.push_back("exiting");
+  } else if (const auto* reopen = std::get_if<Reopen>(&event)) {
+    g_events.seen.push_back(reopen->has_visible_windows ? "reopen visible" : "reopen hidden");
+  }
+}
+
+class Lifecycle : public testing::Test {
+ protected:
+  void SetUp() override {
+    g_events = {};
+    backend_.attach(core_);
+    core_.launch();
+    backend_.events.clear();
+  }
+
+  test::FakeBackend backend_;
+  Core core_{Builder::make_default().on_event(&recording_hook), test::test_settings(), backend_};
+};
+
+TEST_F(Lifecycle, ClosingTheLastWindowEndsTheLoopWithStatus0) {
+  core_.close_requested(1);
+  core_.exiting();
+  EXPECT_EQ(g_events.seen,
+            (std::vector<std::string>{"close requested main", "exit requested", "exiting"}));
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"close 1", "exit 0"}));
+  EXPECT_TRUE(core_.windows().empty());
+}
+
+TEST_F(Lifecycle, AListenerCanKeepTheWindowOpen) {
+  g_events.keep_open = true;
+  core_.close_requested(1);
+  EXPECT_EQ(g_events.seen, (std::vector<std::string>{"close requested main"}));
+  EXPECT_TRUE(backend_.events.empty());
+  EXPECT_FALSE(core_.windows().empty());
+}
+
+TEST_F(Lifecycle, AHandlerCanKeepTheApplicationRunning) {
+  g_events.keep_running = true;
+  core_.close_requested(1);
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"close 1"}));
+  EXPECT_EQ(g_events.seen.back(), "exit requested");
+}
+
+TEST_F(Lifecycle, QuitAsksNoWindowAndNoHandler) {
+  core_.quit();
+  core_.exiting();
+  EXPECT_EQ(g_events.seen, (std::vector<std::string>{"exiting"}));
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"exit 0"}));
+}
+
+TEST_F(Lifecycle, DeliversTheExitNotificationOnce) {
+  core_.close_requested(1);
+  core_.quit();
+  core_.exiting();
+  core_.exiting();
+  EXPECT_EQ(std::count(g_events.seen.begin(), g_events.seen.end(), "exiting"), 1);
+}
+
+TEST_F(Lifecycle, ReopenReportsAndReturnsTheFlagUnchanged) {
+  EXPECT_TRUE(core_.reopen(true));
+  EXPECT_FALSE(core_.reopen(false));
+  EXPECT_EQ(g_events.seen, (std::vector<std::string>{"reopen visible", "reopen hidden"}));
+  EXPECT_TRUE(backend_.events.empty());
+}
+
+TEST_F(Lifecycle, IgnoresRequestsForWindowsThatAreGone) {
+  core_.close_requested(7);
+  core_.window_destroyed(7);
+  EXPECT_TRUE(g_events.seen.empty());
+  EXPECT_TRUE(backend_.events.empty());
+}
+
+TEST(LifecycleWithoutHook, EndsOnTheLastWindowAsWell) {
+  test::FakeBackend backend;
+  Core core(Builder::make_default(), test::test_settings(), backend);
+  backend.attach(core);
+  core.launch();
+  core.close_requested(1);
+  EXPECT_EQ(backend.events.back(), "exit 0");
+}
+
+TEST(LifecycleWithoutMenu, InstallsNoMenuWhenTheDefaultIsOff) {
+  test::FakeBackend backend;
+  Core core(Builder::make_default().enable_default_menu(false), test::test_settings(), backend);
+  core.launch();
+  EXPECT_FALSE(backend.menu.has_value());
+}
+
+TEST(LifecycleMenu, IsInstalledBeforeAnyWindowWithTheRunningApplicationsName) {
+  test::FakeBackend backend;
+  backend.app_name = "R&D Tools";
+  Core core(Builder::make_default(), test::test_settings(), backend);
+  core.launch();
+  ASSERT_TRUE(backend.menu.has_value());
+  EXPECT_EQ(backend.events.front(), "menu");
+  EXPECT_EQ(backend.menu->submenus.front().items.front().text, "About R&&D Tools");
+  EXPECT_EQ(backend.menu->about.name, "Marvek Tolin");
+  EXPECT_EQ(backend.menu->about.version, "1.0.0");
+}
+
+}  // namespace
+}  // namespace mt::shell
