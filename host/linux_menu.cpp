@@ -9,6 +9,20 @@ bool shown_on_linux(MenuAction action) {
   return action != MenuAction::services && action != MenuAction::hide_others;
 }
 
+bool edits_text(MenuAction action) {
+  switch (action) {
+    case MenuAction::undo:
+    case MenuAction::redo:
+    case MenuAction::cut:
+    case MenuAction::copy:
+    case MenuAction::paste:
+    case MenuAction::select_all:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Drops separators that no longer separate anything once items are left out.
 std::vector<LinuxMenuItem> tidy(std::vector<LinuxMenuItem> items) {
   std::vector<LinuxMenuItem> kept;
@@ -75,8 +89,8 @@ std::vector<LinuxSubmenu> linux_menu(const MenuBar& bar) {
       if (item.separator()) {
         items.push_back({});
       } else if (shown_on_linux(item.action)) {
-        items.push_back(
-            {gtk_mnemonic(item.text), gtk_accelerator(item.key, item.modifiers), item.action});
+        items.push_back({gtk_mnemonic(item.text), gtk_accelerator(item.key, item.modifiers),
+                         item.action, edits_text(item.action)});
       }
     }
     items = tidy(std::move(items));

@@ -15,6 +15,9 @@ struct LinuxMenuItem {
   std::string label;        // empty for a separator
   std::string accelerator;  // GTK accelerator syntax; empty for none
   MenuAction action = MenuAction::none;
+  // The web engine handles this key itself once the page has seen it; the menu only shows it,
+  // so that a page's own editing shortcuts keep working.
+  bool key_left_to_engine = false;
 };
 
 struct LinuxSubmenu {

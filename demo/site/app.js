@@ -73,6 +73,7 @@ async function invokeNative() {
 
 let stream = null;
 let meter = null;
+let latestRequest = 0;
 
 // A level meter for the microphone: the loudness of the last few milliseconds, redrawn each frame.
 function startMeter(s) {
@@ -135,9 +136,17 @@ async function requestMedia(which) {
   stopMedia();
   const constraints = { video: which !== 'audio', audio: which !== 'video' };
   setResult(out, 'Asking…');
+  // Only the latest request may keep its stream; an earlier one that resolves late lets go.
+  const request = ++latestRequest;
   try {
-    stream = await md.getUserMedia(constraints);
+    const granted = await md.getUserMedia(constraints);
+    if (request !== latestRequest) {
+      granted.getTracks().forEach((t) => t.stop());
+      return;
+    }
+    stream = granted;
   } catch (err) {
+    if (request !== latestRequest) return;
     setResult(out, `${err && err.name ? err.name : 'Error'}: ${err && err.message ? err.message : String(err)}`, 'err');
     return;
   }

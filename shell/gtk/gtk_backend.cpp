@@ -99,10 +99,11 @@ int GtkBackend::run(Core& core) {
   // Held, so that only the shell's own rule ends the application when its last window goes.
   g_application_hold(G_APPLICATION(app_));
   // The program takes no command-line arguments.
-  g_application_run(G_APPLICATION(app_), 0, nullptr);
+  const int status = g_application_run(G_APPLICATION(app_), 0, nullptr);
   g_source_remove(term);
   g_source_remove(interrupt);
-  return exit_status_;
+  // A loop that ended without the shell asking reports its own status.
+  return exit_requested_ ? exit_status_ : status;
 }
 
 gboolean GtkBackend::on_quit_signal(gpointer self) {
@@ -127,6 +128,7 @@ void GtkBackend::close_window(WindowId id) {
 }
 
 void GtkBackend::exit_loop(int status) {
+  exit_requested_ = true;
   exit_status_ = status;
   g_application_quit(G_APPLICATION(app_));
 }
@@ -142,9 +144,11 @@ GtkBackend::Slot* GtkBackend::active() const {
 // windows, not applications.
 void GtkBackend::perform(MenuAction action) {
   Slot* slot = active();
+  // The keyboard goes back to the page, where the menu took it from.
   const auto edit = [slot](const char* command) {
     if (slot != nullptr) {
       webkit_web_view_execute_editing_command(slot->view, command);
+      gtk_widget_grab_focus(GTK_WIDGET(slot->view));
     }
   };
   switch (action) {
@@ -300,6 +304,8 @@ void GtkBackend::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event,
   auto* slot = static_cast<Slot*>(data);
   if (event == WEBKIT_LOAD_COMMITTED) {
     slot->tls_retried_uri.clear();
+    const char* uri = webkit_web_view_get_uri(slot->view);
+    slot->committed_uri = uri == nullptr ? "" : uri;
     slot->backend->core_->page_load(slot->id, PageLoadEvent::started);
   } else if (event == WEBKIT_LOAD_FINISHED) {
     slot->backend->core_->page_load(slot->id, PageLoadEvent::finished);
@@ -321,8 +327,8 @@ gboolean GtkBackend::on_tls_error(WebKitWebView* view, const char* uri,
   return TRUE;
 }
 
-gboolean GtkBackend::on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request,
-                                           gpointer data) {
+gboolean GtkBackend::on_permission_request(WebKitWebView* /*view*/,
+                                           WebKitPermissionRequest* request, gpointer data) {
   // Only media capture is the host's to decide; the engine answers every other kind itself.
   if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
     return FALSE;
@@ -334,11 +340,9 @@ gboolean GtkBackend::on_permission_request(WebKitWebView* view, WebKitPermission
   // The engine does not say which frame asked. The top-level document's origin stands for the
   // request: a frame of another origin only gets here when that document delegated the device
   // to it with an `allow` attribute.
-  const char* uri = webkit_web_view_get_uri(view);
-  const auto page = Url::parse_absolute(uri == nullptr ? "" : uri);
-  const Origin origin = page ? Origin::of(page.value()) : Origin{};
-
   auto* slot = static_cast<Slot*>(data);
+  const auto page = Url::parse_absolute(slot->committed_uri);
+  const Origin origin = page ? Origin::of(page.value()) : Origin{};
   switch (slot->backend->core_->media_capture_request(slot->id, type, origin)) {
     case PermissionDecision::grant:
       webkit_permission_request_allow(request);

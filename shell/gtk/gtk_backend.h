@@ -47,6 +47,9 @@ class GtkBackend final : public Backend {
     WebKitWebView* view;
     GtkCssProvider* background = nullptr;
     std::string tls_retried_uri;
+    // The address of the document on screen, as of its last commit; the engine's own current
+    // address already names a navigation that has not committed yet.
+    std::string committed_uri;
   };
 
   Slot* find(WindowId id) const;
@@ -66,6 +69,7 @@ class GtkBackend final : public Backend {
   GtkApplication* app_;
   Core* core_ = nullptr;
   AboutInfo about_;
+  bool exit_requested_ = false;
   int exit_status_ = 0;
   std::unique_ptr<WebSession> session_;
   std::vector<std::unique_ptr<Slot>> slots_;

@@ -32,7 +32,7 @@ void register_action(GtkApplication* app, const LinuxMenuItem& item, const MenuH
                         &free_target, GConnectFlags{});
   g_action_map_add_action(G_ACTION_MAP(app), G_ACTION(action));
   g_object_unref(action);
-  if (!item.accelerator.empty()) {
+  if (!item.accelerator.empty() && !item.key_left_to_engine) {
     const std::string detailed = "app." + name;
     const char* accelerators[] = {item.accelerator.c_str(), nullptr};
     gtk_application_set_accels_for_action(app, detailed.c_str(), accelerators);
@@ -52,7 +52,12 @@ GMenu* submenu_model(GtkApplication* app, const LinuxSubmenu& submenu, const Men
     }
     register_action(app, item, handler);
     const std::string detailed = "app." + std::string(action_name(item.action));
-    g_menu_append(section, item.label.c_str(), detailed.c_str());
+    GMenuItem* entry = g_menu_item_new(item.label.c_str(), detailed.c_str());
+    if (item.key_left_to_engine) {
+      g_menu_item_set_attribute(entry, "accel", "s", item.accelerator.c_str());
+    }
+    g_menu_append_item(section, entry);
+    g_object_unref(entry);
   }
   g_menu_append_section(menu, nullptr, G_MENU_MODEL(section));
   g_object_unref(section);

@@ -51,8 +51,7 @@ void ask_permission(GtkWindow* parent, const std::string& question_text,
   gtk_window_set_title(window, kPermissionQuestionTitle);
   gtk_window_set_modal(window, TRUE);
   gtk_window_set_transient_for(window, parent);
-  // The question belongs to its window: it ends, unanswered, when the window is destroyed. (Being
-  // transient, it counts as one of the application's windows and would keep it running.)
+  // The question belongs to its window: it ends, denied, when that window is destroyed.
   g_signal_connect_object(parent, "destroy", G_CALLBACK(&gtk_window_destroy), window,
                           G_CONNECT_SWAPPED);
   gtk_window_set_resizable(window, FALSE);
@@ -78,6 +77,13 @@ void ask_permission(GtkWindow* parent, const std::string& question_text,
   gtk_window_set_child(window, content);
 
   g_signal_connect(window, "destroy", G_CALLBACK(&on_destroy), question);
+  // Escape closes the question, which denies.
+  GtkEventController* keys = gtk_shortcut_controller_new();
+  gtk_shortcut_controller_add_shortcut(
+      GTK_SHORTCUT_CONTROLLER(keys),
+      gtk_shortcut_new(gtk_keyval_trigger_new(GDK_KEY_Escape, GdkModifierType{}),
+                       gtk_named_action_new("window.close")));
+  gtk_widget_add_controller(GTK_WIDGET(window), keys);
   // Deny is where a stray Return lands.
   gtk_window_set_default_widget(window, deny);
   gtk_widget_grab_focus(deny);

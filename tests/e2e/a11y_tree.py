@@ -33,9 +33,10 @@ def main():
     desktop = Atspi.get_desktop(0)
     for index in range(desktop.get_child_count()):
         application = desktop.get_child_at_index(index)
-        if application is not None and application.get_name() == sys.argv[1]:
-            json.dump(node(application, 0), sys.stdout)
-            return 0
+        if application is None or application.get_name() != sys.argv[1]:
+            continue
+        json.dump(node(application, 0), sys.stdout)
+        return 0
     return 1
 
 

@@ -95,11 +95,20 @@ class MenuBar(AppTestCase):
             self.keys(window, "Right")
         self.keys(window, "Escape", "Escape")
 
-    def test_about_shows_the_name_and_version(self):
+    def choose(self, window, menu, key):
+        """Opens `menu` with the keyboard, one menu at a time, and presses `key` in it: Return
+        for its first item, or an item's mnemonic."""
+        self.keys(window, "F10")
+        for current in MENUS[:MENUS.index(menu) + 1]:
+            wait_until(lambda: open_menu_items(self.accessible_tree(), current),
+                       what=f"the {current} menu")
+            self.keys(window, "Right" if current != menu else key)
+
+    def test_about_shows_only_the_name_and_version(self):
         self.launch()
         window = self.main_window()
         self.report("blank")
-        self.keys(window, "F10", "Return")
+        self.choose(window, "Marvek Tolin", "Return")
         about = wait_until(lambda: self.xdo("search", "--onlyvisible", "--name",
                                             "^About Marvek Tolin$").split(),
                            what="the About window")
@@ -109,20 +118,32 @@ class MenuBar(AppTestCase):
                       if frame[1] == "About Marvek Tolin"]
             return names(frames[0], "label") if frames else None
         shown = wait_until(about_texts, what="the About window's texts")
-        self.assertIn("Marvek Tolin", shown)
-        self.assertIn("1.0.0", shown)
+        self.assertEqual([text for text in shown if text], ["Marvek Tolin", "1.0.0"])
 
-    def test_copy_and_paste_in_a_text_field(self):
+    def test_edit_items_copy_and_paste_in_a_text_field(self):
         self.serve_start_page("edit.html")
         self.launch()
         window = self.main_window()
         self.report("edit-ready")
-        self.keys(window, "ctrl+a", "ctrl+c", "Tab")
-        # The menu's commands and the keys reach the page by different roads; wait for the focus
-        # to have moved before pasting.
+        self.choose(window, "Edit", "a")  # Select _All
+        self.choose(window, "Edit", "c")  # _Copy
+        self.keys(window, "Tab")
+        self.report("target-focused")
+        self.choose(window, "Edit", "p")  # _Paste
+        self.assertEqual(self.report("pasted")["value"], "copied through the menu")
+
+    def test_the_page_sees_its_editing_keys_first(self):
+        self.serve_start_page("edit.html")
+        self.launch()
+        window = self.main_window()
+        self.report("edit-ready")
+        # The page takes Ctrl+Z for itself; the others go on to the engine.
+        self.keys(window, "ctrl+z", "ctrl+a", "ctrl+c", "Tab")
         self.report("target-focused")
         self.keys(window, "ctrl+v")
         self.assertEqual(self.report("pasted")["value"], "copied through the menu")
+        seen = self.report("keys")
+        self.assertEqual(seen["keys"], ["z", "a", "c", "v"])
 
 
 class BetweenRuns(AppTestCase):

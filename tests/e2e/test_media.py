@@ -48,12 +48,22 @@ class MediaCapture(AppTestCase):
         self.assertEqual((second["document"], second.get("error")), (2, "NotAllowedError"))
 
     def test_closing_the_question_denies(self):
-        self.serve_start_page("media-away.html")
-        self.launch()
-        self.main_window()
-        window = wait_until(lambda: (self.question_windows() or [None])[0], what="the question")
-        self.wmctrl("-i", "-c", window)
-        self.assertEqual(self.media_report(0, self.foreign).get("error"), "NotAllowedError")
+        closings = {
+            "window manager": lambda window: self.wmctrl("-i", "-c", window),
+            "Escape": lambda window: self.keys(window, "Escape"),
+        }
+        for name, close in closings.items():
+            with self.subTest(closed_by=name):
+                self.serve_start_page("media-away.html")
+                process = self.launch()
+                self.main_window()
+                window = wait_until(lambda: (self.question_windows() or [None])[0],
+                                    what="the question")
+                close(window)
+                self.assertEqual(self.media_report(0, self.foreign).get("error"),
+                                 "NotAllowedError")
+                process.terminate()
+                self.finish(process)
 
 
 if __name__ == "__main__":

@@ -99,6 +99,22 @@ TEST_F(Lifecycle, IgnoresRequestsForWindowsThatAreGone) {
   EXPECT_TRUE(backend_.events.empty());
 }
 
+TEST(LifecycleWithTwoWindows, EndsOnlyWhenTheLastOneGoes) {
+  AppSettings settings = test::test_settings();
+  WindowDefinition second = settings.app.windows.front();
+  second.label = "second";
+  settings.app.windows.push_back(second);
+  test::FakeBackend backend;
+  Core core(Builder::make_default(), std::move(settings), backend);
+  backend.attach(core);
+  core.launch();
+
+  core.close_requested(1);
+  EXPECT_EQ(backend.events.back(), "close 1");
+  core.close_requested(2);
+  EXPECT_EQ(backend.events.back(), "exit 0");
+}
+
 TEST(LifecycleWithoutHook, EndsOnTheLastWindowAsWell) {
   test::FakeBackend backend;
   Core core(Builder::make_default(), test::test_settings(), backend);

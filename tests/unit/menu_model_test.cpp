@@ -74,7 +74,6 @@ TEST(MenuBar, HoldsTheSixMenusAndEveryItemInOrder) {
 
 TEST(MenuBar, MarksTheWindowAndHelpMenus) {
   const MenuBar bar = default_menu_bar("Marvek Tolin", "1.0.0", "Marvek Tolin");
-  EXPECT_NE(kWindowMenuMarker, kHelpMenuMarker);
   ASSERT_NE(find_marked(bar, kWindowMenuMarker), nullptr);
   EXPECT_EQ(find_marked(bar, kWindowMenuMarker)->title, "Window");
   ASSERT_NE(find_marked(bar, kHelpMenuMarker), nullptr);
@@ -135,7 +134,8 @@ TEST(LinuxMenu, ShowsFiveMenusWithGtkMnemonicsAndAccelerators) {
   for (const LinuxSubmenu& menu : menus) {
     for (const LinuxMenuItem& item : menu.items) {
       lines.push_back(menu.label + " | " + (item.label.empty() ? "--" : item.label) + " | " +
-                      item.accelerator + " | " + std::string(action_name(item.action)));
+                      item.accelerator + (item.key_left_to_engine ? " (engine)" : "") + " | " +
+                      std::string(action_name(item.action)));
     }
   }
   EXPECT_EQ(lines, (std::vector<std::string>{
@@ -145,13 +145,13 @@ TEST(LinuxMenu, ShowsFiveMenusWithGtkMnemonicsAndAccelerators) {
                        "Marvek Tolin | -- |  | ",
                        "Marvek Tolin | Quit R&D Tools | <Control>q | quit",
                        "File | C_lose Window | <Control>w | close-window",
-                       "Edit | Undo | <Control>z | undo",
-                       "Edit | Redo | <Shift><Control>z | redo",
+                       "Edit | Undo | <Control>z (engine) | undo",
+                       "Edit | Redo | <Shift><Control>z (engine) | redo",
                        "Edit | -- |  | ",
-                       "Edit | Cu_t | <Control>x | cut",
-                       "Edit | _Copy | <Control>c | copy",
-                       "Edit | _Paste | <Control>v | paste",
-                       "Edit | Select _All | <Control>a | select-all",
+                       "Edit | Cu_t | <Control>x (engine) | cut",
+                       "Edit | _Copy | <Control>c (engine) | copy",
+                       "Edit | _Paste | <Control>v (engine) | paste",
+                       "Edit | Select _All | <Control>a (engine) | select-all",
                        "View | Toggle Full Screen | F11 | toggle-full-screen",
                        "Window | _Minimize | <Control>m | minimize",
                        "Window | Zoom |  | zoom",
