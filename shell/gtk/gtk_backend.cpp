@@ -242,6 +242,12 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
 
   auto& slot = slots_.emplace_back(std::make_unique<Slot>(this, id, window, view));
   if (definition.background_colour) {
+    // On a dark window, the toolkit's light widgets (the menu bar drawn on that background, the
+    // questions and dialogs around it) would be hard to read; its dark variant matches.
+    const Colour& colour = *definition.background_colour;
+    if (0.2126 * colour.red + 0.7152 * colour.green + 0.0722 * colour.blue < 128) {
+      g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+    }
     slot->background = paint_window_background(window, id, *definition.background_colour);
     const GdkRGBA rgba = to_rgba(*definition.background_colour);
     webkit_web_view_set_background_color(view, &rgba);
