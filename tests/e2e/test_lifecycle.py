@@ -40,39 +40,22 @@ def open_menu_items(tree, menu):
 
 
 class Ending(AppTestCase):
-    def ends_cleanly(self, process):
-        status, stderr = self.finish(process, timeout=10)
-        self.assertEqual((status, stderr), (0, ""))
-
-    def test_close_window_key(self):
-        process = self.launch()
-        window = self.main_window()
-        self.report("blank")
-        self.keys(window, "ctrl+w")
-        self.ends_cleanly(process)
-
-    def test_quit_key(self):
-        process = self.launch()
-        window = self.main_window()
-        self.report("blank")
-        self.keys(window, "ctrl+q")
-        self.ends_cleanly(process)
-
-    def test_window_managers_close(self):
-        process = self.launch()
-        window = self.main_window()
-        self.report("blank")
-        self.wmctrl("-i", "-c", window)
-        self.ends_cleanly(process)
-
-    def test_termination_signals(self):
-        for sent in (signal.SIGTERM, signal.SIGINT):
-            with self.subTest(signal=sent.name):
+    def test_every_way_of_ending_gives_status_0_and_no_output(self):
+        ways = {
+            "Ctrl+W": lambda process, window: self.keys(window, "ctrl+w"),
+            "Ctrl+Q": lambda process, window: self.keys(window, "ctrl+q"),
+            "window manager's close": lambda process, window: self.wmctrl("-i", "-c", window),
+            "SIGTERM": lambda process, window: process.send_signal(signal.SIGTERM),
+            "SIGINT": lambda process, window: process.send_signal(signal.SIGINT),
+        }
+        for name, end in ways.items():
+            with self.subTest(ended_by=name):
                 process = self.launch()
-                self.main_window()
+                window = self.main_window()
                 self.report("blank")
-                process.send_signal(sent)
-                self.ends_cleanly(process)
+                end(process, window)
+                status, stderr = self.finish(process, timeout=10)
+                self.assertEqual((status, stderr), (0, ""))
 
 
 class MenuBar(AppTestCase):
