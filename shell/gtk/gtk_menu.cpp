@@ -21,10 +21,13 @@ void free_target(gpointer data, GClosure* /*closure*/) {
   delete static_cast<ActionTarget*>(data);  // NOLINT(cppcoreguidelines-owning-memory)
 }
 
-void register_action(GtkApplication* app, const LinuxMenuItem& item, const MenuHandler& handler) {
+// Registers the item's action once and returns its detailed name, "app.<name>".
+std::string register_action(GtkApplication* app, const LinuxMenuItem& item,
+                            const MenuHandler& handler) {
   const std::string name(action_name(item.action));
+  const std::string detailed = "app." + name;
   if (g_action_map_lookup_action(G_ACTION_MAP(app), name.c_str()) != nullptr) {
-    return;  // the same action under two menus, like Close Window
+    return detailed;  // the same action under two menus, like Close Window
   }
   GSimpleAction* action = g_simple_action_new(name.c_str(), nullptr);
   g_signal_connect_data(action, "activate", G_CALLBACK(&on_activate),
@@ -33,10 +36,10 @@ void register_action(GtkApplication* app, const LinuxMenuItem& item, const MenuH
   g_action_map_add_action(G_ACTION_MAP(app), G_ACTION(action));
   g_object_unref(action);
   if (!item.accelerator.empty() && !item.key_left_to_engine) {
-    const std::string detailed = "app." + name;
     const char* accelerators[] = {item.accelerator.c_str(), nullptr};
     gtk_application_set_accels_for_action(app, detailed.c_str(), accelerators);
   }
+  return detailed;
 }
 
 // GMenu draws separators between sections, so each run of items between separators is a section.
@@ -50,8 +53,7 @@ GMenu* submenu_model(GtkApplication* app, const LinuxSubmenu& submenu, const Men
       section = g_menu_new();
       continue;
     }
-    register_action(app, item, handler);
-    const std::string detailed = "app." + std::string(action_name(item.action));
+    const std::string detailed = register_action(app, item, handler);
     GMenuItem* entry = g_menu_item_new(item.label.c_str(), detailed.c_str());
     if (item.key_left_to_engine) {
       g_menu_item_set_attribute(entry, "accel", "s", item.accelerator.c_str());

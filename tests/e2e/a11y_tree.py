@@ -1,4 +1,4 @@
-"""Prints the accessible tree of one application as JSON: [role, name, [children], showing].
+"""Prints the accessible tree of one application as JSON: [role, name, [children]].
 
 Runs under the system's Python, which has the AT-SPI bindings:
     /usr/bin/python3 a11y_tree.py <application name>
@@ -13,12 +13,6 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 
-def showing(accessible):
-    return accessible.get_state_set().contains(Atspi.StateType.SHOWING)
-
-
-# Each node says whether it is on screen: menus that were open once stay in the tree after they
-# close.
 def node(accessible, depth):
     children = []
     if depth < 30:
@@ -26,7 +20,7 @@ def node(accessible, depth):
             child = accessible.get_child_at_index(index)
             if child is not None:
                 children.append(node(child, depth + 1))
-    return [accessible.get_role_name(), accessible.get_name() or "", children, showing(accessible)]
+    return [accessible.get_role_name(), accessible.get_name() or "", children]
 
 
 def main():

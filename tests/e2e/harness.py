@@ -147,16 +147,14 @@ class AppTestCase(unittest.TestCase):
     def title(self, window):
         return self.xdo("getwindowname", window).strip()
 
-    def size(self, window):
-        """The window's content size in pixels, as the window system has it."""
+    def geometry(self, window):
+        """The window's content area as the window system has it: x, y, width, height."""
         fields = dict(line.split("=", 1) for line in
                       self.xdo("getwindowgeometry", "--shell", window).split())
-        return int(fields["WIDTH"]), int(fields["HEIGHT"])
+        return tuple(int(fields[name]) for name in ("X", "Y", "WIDTH", "HEIGHT"))
 
-    def origin(self, window):
-        fields = dict(line.split("=", 1) for line in
-                      self.xdo("getwindowgeometry", "--shell", window).split())
-        return int(fields["X"]), int(fields["Y"])
+    def size(self, window):
+        return self.geometry(window)[2:]
 
     def wm_state(self, window):
         return subprocess.run(["xprop", "-id", window, "_NET_WM_STATE"], env=self.display.env(),
@@ -167,12 +165,12 @@ class AppTestCase(unittest.TestCase):
                        timeout=TOOL_TIMEOUT)
 
     def accessible_tree(self):
-        """The app's accessible tree: [role, name, [children], showing]; an empty one when the
+        """The app's accessible tree: [role, name, [children]]; an empty one when the
         app is not on the accessibility bus (yet)."""
         out = subprocess.run([A11Y_PYTHON, str(Path(__file__).parent / "a11y_tree.py"), APP_NAME],
                              env=self.app_env(), capture_output=True, text=True,
                              timeout=TOOL_TIMEOUT)
-        return json.loads(out.stdout) if out.returncode == 0 else ["", "", [], False]
+        return json.loads(out.stdout) if out.returncode == 0 else ["", "", []]
 
     def keys(self, window, *keys):
         # Real input through the XTEST extension: GTK ignores events sent to a window directly.

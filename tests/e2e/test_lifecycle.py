@@ -19,7 +19,7 @@ ITEMS = {
 
 
 def nodes(tree, role):
-    """Every node of `role`, depth first; a node is [role, name, children, showing]."""
+    """Every node of `role`, depth first; a node is [role, name, children]."""
     found = [tree] if tree[0] == role else []
     for child in tree[2]:
         found.extend(nodes(child, role))

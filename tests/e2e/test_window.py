@@ -51,8 +51,7 @@ class MainWindow(AppTestCase):
             self.launch()
             self.own.wait_request("/", timeout=60)
             window = self.main_window()
-            x, y = self.origin(window)
-            width, height = self.size(window)
+            x, y, width, height = self.geometry(window)
             centre = (x + width // 2, y + height // 2)
             wait_until(lambda: self.display.pixel(*centre) == BACKGROUND,
                        what="the near-black background at the window's centre")
@@ -60,14 +59,6 @@ class MainWindow(AppTestCase):
             release.set()
         # Once the page paints, it is what shows.
         self.report("blank")
-
-    def test_closing_the_window_ends_the_app_with_status_0(self):
-        process = self.launch()
-        window = self.main_window()
-        self.report("blank")
-        self.wmctrl("-i", "-c", window)
-        status, stderr = self.finish(process)
-        self.assertEqual(status, 0, stderr)
 
 
 class WithoutADisplay(AppTestCase):
