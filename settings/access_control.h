@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/permission_catalogue.h"
+
 namespace mt {
 
 // Where a grant applies: window and web-view label patterns, and the pages' origins.
@@ -31,6 +33,7 @@ struct GrantSet {
 };
 
 struct AccessControl {
+  PermissionCatalogue catalogue;
   GrantSet grants;
 };
 

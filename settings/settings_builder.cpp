@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "settings/permission_catalogue.h"
+
 namespace mt {
 namespace {
 
@@ -40,6 +42,7 @@ AppSettings build_app_settings(const BuildInputs& inputs) {
 
   settings.package = {std::string(kProductName), parse_version(kVersion), inputs.maker,
                       kDescription, kPackageName};
+  settings.access.catalogue = shell_permission_catalogue();
   return settings;
 }
 

@@ -1,9 +1,11 @@
 #include "shell/core.h"
 
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "common/fatal.h"
+#include "host/bridge/bridge_answers.h"
 
 namespace mt::shell {
 namespace {
@@ -18,8 +20,37 @@ Result<Url> page_url(const PageAddress& address, const Url& base) {
 
 }  // namespace
 
-Core::Core(Builder builder, AppSettings settings, Backend& backend)
-    : builder_(builder), settings_(std::move(settings)), backend_(backend) {}
+Core::Core(Builder builder, AppSettings settings, Backend& backend, BridgeKey bridge_key)
+    : builder_(builder),
+      settings_(std::move(settings)),
+      backend_(backend),
+      bridge_(bridge_key, settings_.build.base_page_address, settings_.access.grants, std::cerr) {}
+
+std::optional<RequestSource> Core::request_source(WindowId id) const {
+  const WindowStore::Entry* window = windows_.find(id);
+  if (window == nullptr || window->webview_labels.empty()) {
+    return std::nullopt;
+  }
+  return RequestSource{window->label, window->webview_labels.front()};
+}
+
+std::optional<HttpResponse> Core::scheme_request(std::optional<WindowId> id,
+                                                 const HttpRequest& request) {
+  return bridge_.scheme_request(request, id ? request_source(*id) : std::nullopt);
+}
+
+std::optional<std::string> Core::script_message(WindowId id, std::string_view message,
+                                                std::string_view page_address) {
+  const auto source = request_source(id);
+  if (!source) {
+    return std::nullopt;
+  }
+  const auto origin = Url::parse_absolute(page_address);
+  if (!origin) {
+    return console_error_script("the page's address is not a valid URL");
+  }
+  return bridge_.script_message(message, origin.value(), *source);
+}
 
 void Core::launch() {
   if (builder_.default_menu()) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/origin.h"
+#include "host/bridge/bridge.h"
 #include "settings/app_settings.h"
 #include "shell/backend.h"
 #include "shell/builder.h"
@@ -15,11 +16,24 @@ namespace mt::shell {
 // windows at launch, and dispatches the backend's notices to the hooks.
 class Core {
  public:
-  Core(Builder builder, AppSettings settings, Backend& backend);
+  Core(Builder builder, AppSettings settings, Backend& backend, BridgeKey bridge_key);
 
   const AppSettings& settings() const { return settings_; }
   const WindowStore& windows() const { return windows_; }
   Backend& backend() { return backend_; }
+
+  // The command bridge's script, for every top-level document of every web view.
+  const std::string& page_script() const { return bridge_.page_script(); }
+
+  // A request on the command scheme from the web view of window `id`, which may be gone: the
+  // answer, or nothing when the request must stay unanswered.
+  std::optional<HttpResponse> scheme_request(std::optional<WindowId> id,
+                                             const HttpRequest& request);
+
+  // A message on the native message channel from the page at `page_address` in window `id`: a
+  // script to run in that page, or nothing.
+  std::optional<std::string> script_message(WindowId id, std::string_view message,
+                                            std::string_view page_address);
 
   // The platform reports that the application is ready: install the default menu, create every
   // window marked for start-up, then run the setup hook. A failure here cannot travel back into
@@ -57,10 +71,13 @@ class Core {
  private:
   void emit(AppEvent& event);
 
+  std::optional<RequestSource> request_source(WindowId id) const;
+
   Builder builder_;
   AppSettings settings_;
   Backend& backend_;
   WindowStore windows_;
+  CommandBridge bridge_;
   bool exited_ = false;
 };
 

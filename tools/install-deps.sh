@@ -3,10 +3,10 @@
 set -eu
 
 debian_packages="build-essential cmake ninja-build pkg-config openssl python3
-  libgtk-4-dev libwebkitgtk-6.0-dev liburiparser-dev libgtest-dev
+  libgtk-4-dev libwebkitgtk-6.0-dev liburiparser-dev nlohmann-json3-dev libgtest-dev
   xvfb openbox x11-utils xdotool wmctrl imagemagick procps
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0"
-brew_packages="cmake ninja pkg-config python uriparser googletest"
+brew_packages="cmake ninja pkg-config python uriparser nlohmann-json googletest"
 
 case "$(uname -s)" in
   Linux)

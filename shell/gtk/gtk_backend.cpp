@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <csignal>
 
+#include "host/bridge/bridge_names.h"
 #include "shell/core.h"
 #include "shell/gtk/gtk_menu.h"
 #include "shell/gtk/permission_question.h"
+#include "shell/gtk/scheme_request.h"
 #include "shell/media_capture.h"
 #include "shell/shell.h"
 
@@ -64,6 +66,18 @@ WebKitSettings* engine_settings(const WindowDefinition& definition, const BuildG
   return settings;
 }
 
+// The bridge script in every top-level document before its own scripts, never in frames, and the
+// native message channel beside it.
+void add_command_bridge(WebKitUserContentManager* content, const std::string& script) {
+  WebKitUserScript* user_script =
+      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, user_script);
+  webkit_user_script_unref(user_script);
+  webkit_user_content_manager_register_script_message_handler(
+      content, std::string(bridge_names::kMessageHandler).c_str(), nullptr);
+}
+
 }  // namespace
 
 GtkBackend::GtkBackend(const std::string& app_identifier)
@@ -82,6 +96,7 @@ GtkBackend::Slot::Slot(GtkBackend* backend, WindowId id, GtkWindow* window, WebK
 GtkBackend::Slot::~Slot() {
   g_signal_handlers_disconnect_by_data(window, this);
   g_signal_handlers_disconnect_by_data(view, this);
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view), this);
   if (background != nullptr) {
     gtk_style_context_remove_provider_for_display(gtk_widget_get_display(GTK_WIDGET(window)),
                                                   GTK_STYLE_PROVIDER(background));
@@ -235,12 +250,19 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
   gtk_window_set_deletable(window, definition.close_button_enabled);
   gtk_window_set_decorated(window, definition.decorations);
 
+  register_command_scheme();
   WebKitSettings* settings = engine_settings(definition, core_->settings().build);
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session",
-                                            session_->get(), "settings", settings, nullptr));
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  auto* view =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session_->get(),
+                                   "settings", settings, "user-content-manager", content, nullptr));
   g_object_unref(settings);
+  g_object_unref(content);
 
   auto& slot = slots_.emplace_back(std::make_unique<Slot>(this, id, window, view));
+  add_command_bridge(content, core_->page_script());
+  g_signal_connect(content, "script-message-received::ipc",
+                   G_CALLBACK(&GtkBackend::on_script_message), slot.get());
   if (definition.background_colour) {
     // On a dark window, the toolkit's light widgets (the menu bar drawn on that background, the
     // questions and dialogs around it) would be hard to read; its dark variant matches.
@@ -277,6 +299,27 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
     gtk_window_present(window);
   }
   return {};
+}
+
+void GtkBackend::register_command_scheme() {
+  if (command_scheme_registered_) {
+    return;
+  }
+  command_scheme_registered_ = true;
+  WebKitWebContext* context = webkit_web_context_get_default();
+  const std::string scheme(bridge_names::kScheme);
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), &GtkBackend::on_command_request,
+                                         this, nullptr);
+  // Without this, a page's fetch on the scheme fails before it reaches the handler. The engine
+  // sends no preflight for it, so the host decides everything from the request itself.
+  webkit_security_manager_register_uri_scheme_as_secure(
+      webkit_web_context_get_security_manager(context), scheme.c_str());
+}
+
+GtkBackend::Slot* GtkBackend::find(WebKitWebView* view) const {
+  const auto it = std::find_if(slots_.begin(), slots_.end(),
+                               [view](const auto& slot) { return slot->view == view; });
+  return it == slots_.end() ? nullptr : it->get();
 }
 
 GtkBackend::Slot* GtkBackend::find(WindowId id) const {
@@ -370,6 +413,32 @@ gboolean GtkBackend::on_permission_request(WebKitWebView* /*view*/,
       break;
   }
   return TRUE;
+}
+
+void GtkBackend::on_command_request(WebKitURISchemeRequest* request, gpointer self) {
+  auto* backend = static_cast<GtkBackend*>(self);
+  const Slot* slot = backend->find(webkit_uri_scheme_request_get_web_view(request));
+  const auto answer = backend->core_->scheme_request(
+      slot == nullptr ? std::nullopt : std::optional<WindowId>(slot->id),
+      read_scheme_request(request));
+  // A request left unanswered is not kept: the engine drops it with its document.
+  if (answer) {
+    finish_scheme_request(request, *answer);
+  }
+}
+
+void GtkBackend::on_script_message(WebKitUserContentManager* /*manager*/, JSCValue* message,
+                                   gpointer data) {
+  auto* slot = static_cast<Slot*>(data);
+  gchar* text = jsc_value_to_string(message);
+  const auto script = slot->backend->core_->script_message(slot->id, text == nullptr ? "" : text,
+                                                           slot->committed_uri);
+  g_free(text);
+  if (script) {
+    webkit_web_view_evaluate_javascript(slot->view, script->c_str(),
+                                        static_cast<gssize>(script->size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+  }
 }
 
 gboolean GtkBackend::on_close_request(GtkWindow* /*window*/, gpointer data) {

@@ -53,6 +53,8 @@ class GtkBackend final : public Backend {
   };
 
   Slot* find(WindowId id) const;
+  Slot* find(WebKitWebView* view) const;
+  void register_command_scheme();
   Slot* active() const;
   void perform(MenuAction action);
   void show_about(GtkWindow* parent) const;
@@ -62,6 +64,9 @@ class GtkBackend final : public Backend {
                                GTlsCertificateFlags errors, gpointer slot);
   static gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request,
                                         gpointer slot);
+  static void on_command_request(WebKitURISchemeRequest* request, gpointer self);
+  static void on_script_message(WebKitUserContentManager* manager, JSCValue* message,
+                                gpointer slot);
   static void on_window_destroy(GtkWidget* window, gpointer slot);
   static gboolean on_close_request(GtkWindow* window, gpointer slot);
   static gboolean on_quit_signal(gpointer self);
@@ -69,6 +74,7 @@ class GtkBackend final : public Backend {
   GtkApplication* app_;
   Core* core_ = nullptr;
   AboutInfo about_;
+  bool command_scheme_registered_ = false;
   bool exit_requested_ = false;
   int exit_status_ = 0;
   std::unique_ptr<WebSession> session_;

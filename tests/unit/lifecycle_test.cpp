@@ -43,7 +43,8 @@ class Lifecycle : public testing::Test {
   }
 
   test::FakeBackend backend_;
-  Core core_{Builder::make_default().on_event(&recording_hook), test::test_settings(), backend_};
+  Core core_{Builder::make_default().on_event(&recording_hook), test::test_settings(), backend_,
+             test::test_key()};
 };
 
 TEST_F(Lifecycle, ClosingTheLastWindowEndsTheLoopWithStatus0) {
@@ -105,7 +106,7 @@ TEST(LifecycleWithTwoWindows, EndsOnlyWhenTheLastOneGoes) {
   second.label = "second";
   settings.app.windows.push_back(second);
   test::FakeBackend backend;
-  Core core(Builder::make_default(), std::move(settings), backend);
+  Core core(Builder::make_default(), std::move(settings), backend, test::test_key());
   backend.attach(core);
   core.launch();
 
@@ -117,7 +118,7 @@ TEST(LifecycleWithTwoWindows, EndsOnlyWhenTheLastOneGoes) {
 
 TEST(LifecycleWithoutHook, EndsOnTheLastWindowAsWell) {
   test::FakeBackend backend;
-  Core core(Builder::make_default(), test::test_settings(), backend);
+  Core core(Builder::make_default(), test::test_settings(), backend, test::test_key());
   backend.attach(core);
   core.launch();
   core.close_requested(1);
@@ -126,7 +127,8 @@ TEST(LifecycleWithoutHook, EndsOnTheLastWindowAsWell) {
 
 TEST(LifecycleWithoutMenu, InstallsNoMenuWhenTheDefaultIsOff) {
   test::FakeBackend backend;
-  Core core(Builder::make_default().enable_default_menu(false), test::test_settings(), backend);
+  Core core(Builder::make_default().enable_default_menu(false), test::test_settings(), backend,
+            test::test_key());
   core.launch();
   EXPECT_FALSE(backend.menu.has_value());
 }
@@ -134,7 +136,7 @@ TEST(LifecycleWithoutMenu, InstallsNoMenuWhenTheDefaultIsOff) {
 TEST(LifecycleMenu, IsInstalledBeforeAnyWindowWithTheRunningApplicationsName) {
   test::FakeBackend backend;
   backend.app_name = "R&D Tools";
-  Core core(Builder::make_default(), test::test_settings(), backend);
+  Core core(Builder::make_default(), test::test_settings(), backend, test::test_key());
   core.launch();
   ASSERT_TRUE(backend.menu.has_value());
   EXPECT_EQ(backend.events.front(), "menu");

@@ -105,8 +105,8 @@ class MediaCaptureRequest : public testing::Test {
   }
 
   test::FakeBackend backend_;
-  Core core_{Builder::make_default().on_permission(&scripted_hook), test::test_settings(),
-             backend_};
+  Core core_{Builder::make_default().on_permission(&scripted_hook), test::test_settings(), backend_,
+             test::test_key()};
   const Origin origin_{"https", "app.example.test", std::nullopt};
 };
 
@@ -136,7 +136,7 @@ TEST_F(MediaCaptureRequest, LeavesItToTheUserWhenTheWebViewIsGone) {
 
 TEST(MediaCaptureWithoutHook, LeavesItToTheUser) {
   test::FakeBackend backend;
-  Core core(Builder::make_default(), test::test_settings(), backend);
+  Core core(Builder::make_default(), test::test_settings(), backend, test::test_key());
   core.launch();
   EXPECT_EQ(core.permission_answer("main", Kind::camera, Origin{"https", "app.example.test", {}}),
             Answer::defer);

@@ -21,7 +21,8 @@ class PermissionHook : public testing::Test {
   }
 
   test::FakeBackend backend_;
-  shell::Core core_{shell::Builder::make_default(), test::test_settings(), backend_};
+  shell::Core core_{shell::Builder::make_default(), test::test_settings(), backend_,
+                    test::test_key()};
 };
 
 TEST_F(PermissionHook, AllowsTheFirstThreeKindsToTheWebApplicationsOrigin) {

@@ -31,7 +31,9 @@ class ShellCore : public testing::Test {
  protected:
   void SetUp() override { g_seen.clear(); }
 
-  Core make_core(Builder builder) { return Core(builder, test::test_settings(), backend_); }
+  Core make_core(Builder builder) {
+    return Core(builder, test::test_settings(), backend_, test::test_key());
+  }
 
   test::FakeBackend backend_;
 };
@@ -47,7 +49,8 @@ TEST_F(ShellCore, CreatesTheMainWindowThenRunsTheSetupHookOnce) {
 TEST_F(ShellCore, CreatesOnlyWindowsMarkedForStartUp) {
   AppSettings settings = test::test_settings();
   settings.app.windows.front().create_at_startup = false;
-  Core core(Builder::make_default().setup(&recording_setup), std::move(settings), backend_);
+  Core core(Builder::make_default().setup(&recording_setup), std::move(settings), backend_,
+            test::test_key());
   core.launch();
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"menu"}));
   EXPECT_EQ(g_seen, (std::vector<std::string>{"setup finds nothing"}));
@@ -56,7 +59,7 @@ TEST_F(ShellCore, CreatesOnlyWindowsMarkedForStartUp) {
 TEST_F(ShellCore, ResolvesAPackagedPageAgainstTheBaseAddress) {
   AppSettings settings = test::test_settings();
   settings.app.windows.front().page_address = PackagedPage{"index.html"};
-  Core core(Builder::make_default(), std::move(settings), backend_);
+  Core core(Builder::make_default(), std::move(settings), backend_, test::test_key());
   core.launch();
   EXPECT_EQ(backend_.events,
             (std::vector<std::string>{"menu", "create main https://app.example.test/index.html"}));
@@ -133,7 +136,7 @@ TEST(Builder, StartsWithTheShellDefaultsAndReplacesHooks) {
   EXPECT_EQ(builder.permission_hook(), nullptr);
   ASSERT_NE(builder.setup_hook(), nullptr);
   test::FakeBackend backend;
-  Core core(builder, test::test_settings(), backend);
+  Core core(builder, test::test_settings(), backend, test::test_key());
   App app(core);
   EXPECT_TRUE(builder.setup_hook()(app).ok());
 

@@ -15,7 +15,7 @@ shell::Builder zoom_builder() {
 
 TEST(ZoomPolicy, SetsTheFirstPageToOneAndAQuarterThreeTimes) {
   test::FakeBackend backend;
-  shell::Core core(zoom_builder(), test::test_settings(), backend);
+  shell::Core core(zoom_builder(), test::test_settings(), backend, test::test_key());
   core.launch();
   core.page_load(1, shell::PageLoadEvent::started);
   core.page_load(1, shell::PageLoadEvent::finished);
@@ -34,7 +34,7 @@ TEST(ZoomPolicy, SetupLeavesAnApplicationWithoutAMainWebViewAlone) {
   AppSettings settings = test::test_settings();
   settings.app.windows.front().label = "other";
   test::FakeBackend backend;
-  shell::Core core(zoom_builder(), std::move(settings), backend);
+  shell::Core core(zoom_builder(), std::move(settings), backend, test::test_key());
   core.launch();
   EXPECT_TRUE(backend.zooms.empty());
 
@@ -46,7 +46,7 @@ TEST(ZoomPolicy, SetupLeavesAnApplicationWithoutAMainWebViewAlone) {
 
 TEST(ZoomPolicy, ANoticeWithoutAnAbsoluteAddressChangesNothing) {
   test::FakeBackend backend;
-  shell::Core core(zoom_builder(), test::test_settings(), backend);
+  shell::Core core(zoom_builder(), test::test_settings(), backend, test::test_key());
   core.launch();
   backend.zooms.clear();
   backend.urls[1] = "::";

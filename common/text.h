@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mt {
+
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool is_valid_utf8(std::string_view text);
+
+// `text` with every "%XY" of two hexadecimal digits replaced by that byte; a "%" that does not
+// start such a sequence stays as it is.
+std::string percent_decode(std::string_view text);
+
+// The number written in `text` as plain decimal digits, when it fits 32 bits.
+std::optional<std::uint32_t> parse_decimal_u32(std::string_view text);
+
+std::string to_lower_ascii(std::string_view text);
+
+// `text` without spaces and tabs at either end.
+std::string_view trim_http_whitespace(std::string_view text);
+
+}  // namespace mt

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <webkit/webkit.h>
+
+#include "host/bridge/http_message.h"
+
+namespace mt::shell::gtk {
+
+// The engine's request on a custom scheme in portable form: method, path, headers, body.
+HttpRequest read_scheme_request(WebKitURISchemeRequest* request);
+
+// Answers `request` with `response`.
+void finish_scheme_request(WebKitURISchemeRequest* request, const HttpResponse& response);
+
+}  // namespace mt::shell::gtk

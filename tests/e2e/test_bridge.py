@@ -1,0 +1,111 @@
+"""The command bridge: what every page can ask of the host, and the refusals it gets."""
+
+import unittest
+
+from harness import FIXTURES, OWN_PORT, AppTestCase
+
+NOT_ALLOWED = "error Command {} not allowed by ACL"
+
+# How each request ends, on the application's own pages and on a page of another site.
+COMMON = {
+    "groupCommand": NOT_ALLOWED.format("plugin:window|start_dragging"),
+    "madeUpGroup": NOT_ALLOWED.format("plugin:no-such-group|do_something"),
+    "groupWithoutBar": NOT_ALLOWED.format("plugin:nobar"),
+    "zoomCommand": NOT_ALLOWED.format("plugin:webview|set_webview_zoom"),
+    "channelFetch": "error missing channel id header",
+    "channelFetchWithId": "error data not found",
+    "print": NOT_ALLOWED.format("plugin:webview|print"),
+    "get": "405 only POST and OPTIONS are allowed",
+    "options": "200 ",
+    "postWithoutKey": "500 missing bridge key header",
+    "postTextWithKey": "500 content type text/plain is not implemented",
+}
+OWN = dict(COMMON, appCommand="error Command made_up_command not found",
+           appCommandWithBytes="error Command made_up_command not found")
+FOREIGN = dict(COMMON, appCommand=NOT_ALLOWED.format("made_up_command"),
+               appCommandWithBytes=NOT_ALLOWED.format("made_up_command"))
+NOT_JSON_ERROR = ("[json.exception.parse_error.101] parse error at line 1, column 2: syntax error "
+                  "while parsing value - invalid literal; last read: 'th'")
+
+WRONG_KEY_LINE = "ignored a command request with a wrong bridge key from https://localhost:{}"
+
+
+class CommandBridge(AppTestCase):
+    maxDiff = None
+
+    def assert_bridge_page(self, seen, expected_results):
+        self.assertTrue(seen["beforeScripts"])
+        self.assertTrue(seen["globalsStayPut"])
+        self.assertEqual(seen["labels"], ["main", "main"])
+        self.assertEqual(seen["fileAddress"], "asset://localhost/%2Ftmp%2Fa%20b%23c.png")
+        self.assertEqual(seen["pathConstants"], ["/", ":"])
+        self.assertEqual(seen["frame"], {"host": "undefined", "bridge": "undefined"})
+        results = dict(seen["results"])
+        self.assertEqual(results.pop("consoleErrors"), [NOT_JSON_ERROR])
+        self.assertEqual(results, expected_results)
+
+    def test_own_and_foreign_pages_are_refused_exactly(self):
+        self.own.add_route("/", lambda _request: (302, {
+            "Location": "/bridge.html?away",
+            "Set-Cookie": f"mt_run={self.run_id}; Path=/; Secure; SameSite=Lax"}, b""))
+        self.launch()
+        self.assert_bridge_page(self.report("bridge"), OWN)
+        self.assert_bridge_page(self.report("bridge", server=self.foreign), FOREIGN)
+        # window.print showed no print dialog.
+        self.assertEqual(self.xdo("search", "--onlyvisible", "--name", "^Print$").split(), [])
+
+    def test_a_page_whose_policy_blocks_the_scheme_gets_the_same_answers_by_message(self):
+        body = (FIXTURES / "bridge.html").read_bytes()
+        self.own.add_route("/", lambda _request: (200, {
+            "Content-Type": "text/html; charset=utf-8",
+            "Content-Security-Policy": "connect-src 'self'",
+            "Set-Cookie": f"mt_run={self.run_id}; Path=/; Secure; SameSite=Lax"}, body))
+        self.launch()
+        seen = self.report("bridge")
+        blocked = {name: "failed TypeError" for name in
+                   ("get", "options", "postWithoutKey", "postTextWithKey")}
+        self.assert_bridge_page(seen, dict(OWN, **blocked))
+
+    def test_a_wrong_key_gets_no_answer_and_one_line_on_standard_error(self):
+        self.serve_start_page("bridge-keys.html")
+        process = self.launch()
+        line = WRONG_KEY_LINE.format(OWN_PORT)
+        self.assertEqual(self.report("wrong-key")["answer"], "pending")
+        self.assertEqual(self.stderr_lines(process), [line])
+        seen = self.report("wrong-key")
+        self.assertFalse(seen["answered"])
+        self.assertEqual(seen["errors"], [])
+        self.assertEqual(self.stderr_lines(process), [line, line])
+
+    def test_a_press_on_a_drag_region_selects_nothing(self):
+        self.serve_start_page("bridge-drag.html")
+        self.launch()
+        window = self.main_window()
+        self.report("drag-ready")
+        x, y, width, height = self.geometry(window)
+
+        # Through the XTEST extension, as a real pointer moves, in small steps.
+        def press_and_drag(left):
+            middle = str(y + height // 2)
+            self.xdo("mousemove", str(x + left), middle)
+            self.xdo("mousedown", "1")
+            for step in range(1, 9):
+                self.xdo("mousemove", str(x + left + step * width // 32), middle, "sleep", "0.05")
+            self.xdo("mouseup", "1")
+            return self.report("drag")
+
+        on_region = press_and_drag(width // 10)
+        self.assertEqual(on_region["selection"], "")
+        self.assertEqual(on_region["pressesSeen"], {"region": 0, "plain": 0})
+        # The same gesture on ordinary text selects it, so the test can tell.
+        on_plain = press_and_drag(width // 2 + width // 10)
+        self.assertNotEqual(on_plain["selection"], "")
+        self.assertEqual(on_plain["pressesSeen"], {"region": 0, "plain": 1})
+
+    def stderr_lines(self, process):
+        with open(process.stderr_path) as stderr:
+            return stderr.read().splitlines()
+
+
+if __name__ == "__main__":
+    unittest.main()
