@@ -52,21 +52,40 @@ function updateBridgeStatus() {
   status.classList.toggle('off', !on);
 }
 
+// A few of the commands a desktop page might ask for, and how each request ends.
+const sampleCommands = [
+  ['Move the window', (bridge) => bridge.invoke('plugin:window|start_dragging')],
+  ['Change the zoom', (bridge) => bridge.invoke('plugin:webview|set_webview_zoom', { value: 2 })],
+  ['Read the app version', (bridge) => bridge.invoke('plugin:app|version')],
+  ['A command of this app', (bridge) => bridge.invoke('open_inbox', { folder: 'today' })],
+  ['Fetch channel data', (bridge) => bridge.invoke('plugin:marvek-channel|fetch')],
+  ['Print the page', () => window.print()],
+];
+
 async function invokeNative() {
   const out = $('invoke-result');
   updateBridgeStatus();
+  out.replaceChildren();
   const bridge = window.__marvekBridge;
   if (!bridge || typeof bridge.invoke !== 'function') {
-    setResult(out, 'The desktop bridge is not present.', 'err');
+    out.append(resultItem('The desktop bridge is not present.', 'err'));
     return;
   }
-  setResult(out, 'Invoking…');
-  try {
-    const value = await bridge.invoke('plugin:window|start_dragging');
-    setResult(out, 'Resolved: ' + (value === undefined ? 'undefined' : JSON.stringify(value)), 'ok');
-  } catch (err) {
-    setResult(out, 'Rejected: ' + errorText(err), 'err');
+  for (const [label, send] of sampleCommands) {
+    try {
+      const value = await send(bridge);
+      out.append(resultItem(`${label}: resolved ${JSON.stringify(value)}`, 'ok'));
+    } catch (err) {
+      out.append(resultItem(`${label}: ${errorText(err)}`, 'err'));
+    }
   }
+}
+
+function resultItem(text, kind) {
+  const item = document.createElement('li');
+  item.textContent = text;
+  item.className = kind;
+  return item;
 }
 
 // ---- Camera & microphone -------------------------------------------------

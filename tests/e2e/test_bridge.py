@@ -90,7 +90,7 @@ class CommandBridge(AppTestCase):
             self.xdo("mousemove", str(x + left), middle)
             self.xdo("mousedown", "1")
             for step in range(1, 9):
-                self.xdo("mousemove", str(x + left + step * width // 32), middle, "sleep", "0.05")
+                self.xdo("mousemove", str(x + left + step * width // 32), middle)
             self.xdo("mouseup", "1")
             return self.report("drag")
 
