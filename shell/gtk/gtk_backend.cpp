@@ -421,9 +421,13 @@ void GtkBackend::on_command_request(WebKitURISchemeRequest* request, gpointer se
   const auto answer = backend->core_->scheme_request(
       slot == nullptr ? std::nullopt : std::optional<WindowId>(slot->id),
       read_scheme_request(request));
-  // A request left unanswered is not kept: the engine drops it with its document.
   if (answer) {
     finish_scheme_request(request, *answer);
+  } else {
+    // No answer reaches the page, but the request must still end: the engine keeps every
+    // unfinished request, about 14 KB each, for as long as its document lives, so a page could
+    // otherwise grow the host's memory without bound.
+    fail_scheme_request(request);
   }
 }
 

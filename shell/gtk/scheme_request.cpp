@@ -65,4 +65,10 @@ void finish_scheme_request(WebKitURISchemeRequest* request, const HttpResponse& 
   g_bytes_unref(bytes);
 }
 
+void fail_scheme_request(WebKitURISchemeRequest* request) {
+  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, "");
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
 }  // namespace mt::shell::gtk

@@ -70,7 +70,8 @@ class CommandBridge(AppTestCase):
         self.serve_start_page("bridge-keys.html")
         process = self.launch()
         line = WRONG_KEY_LINE.format(OWN_PORT)
-        self.assertEqual(self.report("wrong-key")["answer"], "pending")
+        # The request fails as a load, with no response at all: no status, header or body.
+        self.assertEqual(self.report("wrong-key")["answer"], "error Load failed")
         self.assertEqual(self.stderr_lines(process), [line])
         seen = self.report("wrong-key")
         self.assertFalse(seen["answered"])
