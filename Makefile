@@ -1,9 +1,12 @@
-# The two set-up commands: `make run` and `make test`.
+# The two set-up commands: `make run` and `make test`. `make fuzz` fuzzes for longer.
 PRESET ?= dev
 BUILD := build/$(PRESET)
 PYTHON ?= python3
+# Seconds per fuzz target: long for `make fuzz`, brief after the tests.
+FUZZ_SECONDS ?= 60
+TEST_FUZZ_SECONDS ?= 10
 
-.PHONY: run test build deps
+.PHONY: run test build deps fuzz
 
 run: build
 	@$(PYTHON) tools/run_demo.py --app $(BUILD)/marvek-tolin-desktop \
@@ -13,6 +16,10 @@ run: build
 
 test: build
 	ctest --preset $(PRESET)
+	tools/run_fuzzers.sh $(TEST_FUZZ_SECONDS)
+
+fuzz: deps
+	tools/run_fuzzers.sh $(FUZZ_SECONDS)
 
 build: deps
 	cmake --preset $(PRESET)
