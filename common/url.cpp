@@ -119,6 +119,12 @@ Result<Url> Url::parse_absolute(std::string_view text) {
     uri->absolutePath = URI_TRUE;  // serialise "https://host" as "https://host/"
   }
 
+  // Without a host, a path that starts with "//" would read as one: "https:/.//evil.example/"
+  // normalises to a path that its own text would give a host.
+  if (!has_authority && path_of(*uri, false).starts_with("//")) {
+    return Error{"URL without a host whose path starts with //"};
+  }
+
   auto port = parse_port(text_of(uri->portText));
   if (!port) {
     return port.error();

@@ -52,9 +52,12 @@ std::string gtk_mnemonic(std::string_view stored) {
       ++i;
       if (stored[i] == '&') {
         label += '&';
+      } else if (stored[i] == '_') {
+        // GTK has no way to put a mnemonic on an underscore: it stays a plain one.
+        label += "__";
       } else {
         label += '_';
-        label += stored[i] == '_' ? "__" : std::string(1, stored[i]);
+        label += stored[i];
       }
     }
   }

@@ -48,9 +48,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Url, RejectsWhatIsNotAnAbsoluteUrl) {
   for (const char* input : {"", "not a url", "/relative/path", "//host/path", "https://h:99999/",
-                            "https://h:8x/", "https://exa mple.com/"}) {
+                            "https://h:8x/", "https://exa mple.com/",
+                            // Their paths would read as a host once written out.
+                            "https:/.//evil.example/", "x:/a/..//evil.example/"}) {
     EXPECT_FALSE(Url::parse_absolute(input).ok()) << '"' << input << '"';
   }
+}
+
+// A URL's text reads back as the same URL, whatever dot segments it started with.
+TEST(Url, TextReadsBackAsTheSameUrl) {
+  for (const char* input : {"https://h/a/./b/../c", "x:/a/./b", "about:blank", "https://[::1]:8/",
+                            "mailto:someone@example.test"}) {
+    const auto url = Url::parse_absolute(input);
+    ASSERT_TRUE(url.ok()) << input;
+    EXPECT_EQ(Url::parse_absolute(url.value().text()).value(), url.value()) << input;
+  }
+  const auto base = Url::parse_absolute("ipc+s:/");
+  ASSERT_TRUE(base.ok());
+  EXPECT_FALSE(base.value().resolve(".//l/").ok());
 }
 
 TEST(Url, ResolvesAReferenceAgainstItself) {
