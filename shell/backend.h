@@ -39,6 +39,8 @@ class Backend {
 
   virtual void set_zoom(WindowId id, double factor) = 0;
   virtual void reload(WindowId id) = 0;
+  // Shows `html`, the host's own page, in the web view of window `id`.
+  virtual void show_crash_page(WindowId id, const std::string& html) = 0;
   // The web view's current address as the engine reports it, if it has one.
   virtual std::optional<std::string> current_url(WindowId id) = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "common/fatal.h"
 #include "host/bridge/bridge_answers.h"
+#include "host/navigation/crash_page.h"
 
 namespace mt::shell {
 namespace {
@@ -79,9 +80,8 @@ void Core::launch() {
 }
 
 void Core::page_load(WindowId id, PageLoadEvent event) {
-  const PageLoadHook hook = builder_.page_load_hook();
   const WindowStore::Entry* window = windows_.find(id);
-  if (hook == nullptr || window == nullptr) {
+  if (window == nullptr) {
     return;
   }
   const auto address = backend_.current_url(id);
@@ -90,6 +90,17 @@ void Core::page_load(WindowId id, PageLoadEvent event) {
   }
   auto url = Url::parse_absolute(*address);
   if (!url) {
+    return;
+  }
+  // A page that starts loading after the crash page came from its Reload button.
+  if (const auto recovery = recovery_.find(id);
+      recovery != recovery_.end() && recovery->second.on_crash_page &&
+      event == PageLoadEvent::started && url.value().scheme() != "about") {
+    recovery->second.on_crash_page = false;
+    recovery->second.crashes.start_over();
+  }
+  const PageLoadHook hook = builder_.page_load_hook();
+  if (hook == nullptr) {
     return;
   }
   // The notice goes to the web view found by label; one that is gone gets nothing.
@@ -139,11 +150,41 @@ void Core::close_requested(WindowId id) {
   }
 }
 
+DragAnswer Core::drag(WindowId id, DragNotice notice) {
+  const DragKind kind = notice.kind;
+  if (const auto source = request_source(id)) {
+    AppEvent event = DragDrop{std::string(source->window_label), std::string(source->webview_label),
+                              std::move(notice)};
+    emit(event);
+  }
+  return take_drag(kind);
+}
+
+void Core::web_process_terminated(WindowId id, CrashRecovery::Clock::time_point now) {
+  if (!request_source(id)) {
+    return;
+  }
+  Recovery& recovery = recovery_[id];
+  if (recovery.crashes.terminated(now) == CrashRecovery::Action::reload) {
+    backend_.reload(id);
+    return;
+  }
+  // Reload goes back to the page that ended, if it is a web page; otherwise to the start page.
+  const auto current = backend_.current_url(id);
+  const auto page = current ? Url::parse_absolute(*current) : Result<Url>(Error{});
+  const bool web_page =
+      page && (page.value().scheme() == "https" || page.value().scheme() == "http");
+  recovery.on_crash_page = true;
+  backend_.show_crash_page(
+      id, crash_page(web_page ? page.value().text() : settings_.build.base_page_address.text()));
+}
+
 void Core::window_destroyed(WindowId id) {
   if (windows_.find(id) == nullptr) {
     return;
   }
   windows_.remove(id);
+  recovery_.erase(id);
   if (!windows_.empty()) {
     return;
   }

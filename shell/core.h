@@ -1,9 +1,12 @@
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "common/origin.h"
 #include "host/bridge/bridge.h"
+#include "host/navigation/crash_recovery.h"
+#include "host/navigation/drag_notice.h"
 #include "settings/app_settings.h"
 #include "shell/backend.h"
 #include "shell/builder.h"
@@ -65,6 +68,14 @@ class Core {
   PermissionAnswer permission_answer(const std::string& label, PermissionKind kind,
                                      const Origin& origin);
 
+  // Something was dragged over, or dropped on, the web view of window `id`: the notice goes to
+  // the event hook, and the host takes the drag whatever it carries.
+  DragAnswer drag(WindowId id, DragNotice notice);
+
+  // The content process of the web view of window `id` ended at `now`: the page is loaded again,
+  // or, when it keeps ending, the host's crash page is shown.
+  void web_process_terminated(WindowId id, CrashRecovery::Clock::time_point now);
+
   // The window `id` is gone. When it was the last, the application is asked to exit.
   void window_destroyed(WindowId id);
 
@@ -78,6 +89,12 @@ class Core {
   Backend& backend_;
   WindowStore windows_;
   CommandBridge bridge_;
+  // By window; a window is on the crash page while its entry says so.
+  struct Recovery {
+    CrashRecovery crashes;
+    bool on_crash_page = false;
+  };
+  std::map<WindowId, Recovery> recovery_;
   bool exited_ = false;
 };
 

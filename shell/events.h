@@ -4,6 +4,8 @@
 #include <string>
 #include <variant>
 
+#include "host/navigation/drag_notice.h"
+
 namespace mt::shell {
 
 // What the shell reports to the application's event hook while it runs. The two requests carry
@@ -26,6 +28,13 @@ struct Reopen {
   bool has_visible_windows = false;
 };
 
-using AppEvent = std::variant<CloseRequested, ExitRequested, Exiting, Reopen>;
+// Something was dragged over, or dropped on, a window's web view.
+struct DragDrop {
+  std::string window;
+  std::string webview;
+  DragNotice notice;
+};
+
+using AppEvent = std::variant<CloseRequested, ExitRequested, Exiting, Reopen, DragDrop>;
 
 }  // namespace mt::shell

@@ -64,6 +64,12 @@ def main():
         print(f"cannot serve the demo on port {args.port}: {error.strerror or error}",
               file=sys.stderr)
         return 2
+    # The same pages on the next port are another site, for the demo's link to one.
+    other_site = None
+    try:
+        other_site = DemoServer(args.port + 1, ROOT / "demo" / "site", args.cert, args.key).start()
+    except OSError as error:
+        print(f"no second site on port {args.port + 1}: {error.strerror or error}", flush=True)
     try:
         print(f"demo web application: {server.url}", flush=True)
         env = dict(os.environ)
@@ -91,6 +97,8 @@ def main():
         if display is not None:
             display.stop()
         server.stop()
+        if other_site is not None:
+            other_site.stop()
 
 
 if __name__ == "__main__":

@@ -82,6 +82,19 @@ class VirtualDisplay:
                               "%k", "info:"], check=True, capture_output=True, text=True).stdout
         return int(out.strip())
 
+    def colours(self, x, y, width, height):
+        """The set of (red, green, blue) colours in a rectangle of the screen."""
+        png = subprocess.run(["import", "-window", "root", "png:-"], env=self.env(), check=True,
+                             capture_output=True).stdout
+        out = subprocess.run(["convert", "png:-", "-crop", f"{width}x{height}+{x}+{y}",
+                              "-unique-colors", "txt:-"], input=png, check=True,
+                             capture_output=True).stdout.decode()
+        found = set()
+        for line in out.splitlines()[1:]:
+            hex_colour = line.split("#")[1][:6]
+            found.add(tuple(int(hex_colour[i:i + 2], 16) for i in (0, 2, 4)))
+        return found
+
     def pixel(self, x, y):
         """The (red, green, blue) of one screen pixel."""
         # Cropping in `import` itself reads colours differently; crop the saved PNG instead.

@@ -229,6 +229,25 @@ function init() {
   }
 
   if ($('visits-local')) countVisits();
+
+  if ($('upload')) {
+    $('upload').addEventListener('change', (event) => {
+      const names = [...event.target.files].map((file) => file.name);
+      setResult($('upload-result'), names.length ? `Chosen: ${names.join(', ')}` : 'No files chosen.', names.length ? 'ok' : '');
+    });
+    let dragEvents = 0;
+    for (const type of ['dragenter', 'dragover', 'dragleave', 'drop']) {
+      $('drop-zone').addEventListener(type, (event) => {
+        event.preventDefault();
+        $('drag-count').textContent = String(++dragEvents);
+      });
+    }
+  }
+
+  // The other site of the demo is on the next port of this one.
+  if ($('other-site') && location.port) {
+    $('other-site').href = `${location.protocol}//${location.hostname}:${Number(location.port) + 1}/second.html`;
+  }
 }
 
 if (document.readyState === 'loading') {

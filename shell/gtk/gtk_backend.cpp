@@ -6,7 +6,11 @@
 #include <csignal>
 
 #include "host/bridge/bridge_names.h"
+#include "host/navigation/app_files.h"
+#include "host/navigation/navigation_policy.h"
 #include "shell/core.h"
+#include "shell/gtk/drop_target.h"
+#include "shell/gtk/file_chooser.h"
 #include "shell/gtk/gtk_menu.h"
 #include "shell/gtk/permission_question.h"
 #include "shell/gtk/scheme_request.h"
@@ -60,6 +64,12 @@ WebKitSettings* engine_settings(const WindowDefinition& definition, const BuildG
   webkit_settings_set_enable_developer_extras(settings, definition.developer_tools.value_or(false));
   webkit_settings_set_zoom_text_only(settings, FALSE);
   webkit_settings_set_enable_javascript(settings, !definition.scripting_disabled);
+  // Pages may play audio and video without a click, go full screen, and Tab reaches links. This
+  // engine has no picture-in-picture setting; its back/forward swipe gestures stay off.
+  webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
+  webkit_settings_set_enable_fullscreen(settings, TRUE);
+  webkit_settings_set_enable_tabs_to_links(settings, TRUE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
   if (definition.user_agent) {
     webkit_settings_set_user_agent(settings, definition.user_agent->c_str());
   }
@@ -97,6 +107,7 @@ GtkBackend::Slot::~Slot() {
   g_signal_handlers_disconnect_by_data(window, this);
   g_signal_handlers_disconnect_by_data(view, this);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view), this);
+  release_drops(view);
   if (background != nullptr) {
     gtk_style_context_remove_provider_for_display(gtk_widget_get_display(GTK_WIDGET(window)),
                                                   GTK_STYLE_PROVIDER(background));
@@ -235,6 +246,8 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
       return session.error();
     }
     session_ = std::move(session).value();
+    g_signal_connect(session_->get(), "download-started", G_CALLBACK(&GtkBackend::on_download),
+                     nullptr);
   }
 
   // GTK 4 has no switch for the minimise and zoom buttons alone, and the stacking, desktop,
@@ -250,7 +263,7 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
   gtk_window_set_deletable(window, definition.close_button_enabled);
   gtk_window_set_decorated(window, definition.decorations);
 
-  register_command_scheme();
+  register_schemes();
   WebKitSettings* settings = engine_settings(definition, core_->settings().build);
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   auto* view =
@@ -283,8 +296,18 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
   g_signal_connect(view, "load-changed", G_CALLBACK(&GtkBackend::on_load_changed), slot.get());
   g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(&GtkBackend::on_tls_error),
                    slot.get());
+  g_signal_connect(view, "load-failed", G_CALLBACK(&GtkBackend::on_load_failed), nullptr);
   g_signal_connect(view, "permission-request", G_CALLBACK(&GtkBackend::on_permission_request),
                    slot.get());
+  g_signal_connect(view, "decide-policy", G_CALLBACK(&GtkBackend::on_decide_policy), nullptr);
+  g_signal_connect(view, "create", G_CALLBACK(&GtkBackend::on_create), nullptr);
+  g_signal_connect(view, "run-file-chooser", G_CALLBACK(&GtkBackend::on_run_file_chooser),
+                   slot.get());
+  g_signal_connect(view, "web-process-terminated",
+                   G_CALLBACK(&GtkBackend::on_web_process_terminated), slot.get());
+  take_over_drops(view, [slot = slot.get()](DragNotice notice) {
+    return slot->backend->core_->drag(slot->id, std::move(notice));
+  });
   g_signal_connect(window, "destroy", G_CALLBACK(&GtkBackend::on_window_destroy), slot.get());
   g_signal_connect(window, "close-request", G_CALLBACK(&GtkBackend::on_close_request), slot.get());
 
@@ -301,12 +324,14 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
   return {};
 }
 
-void GtkBackend::register_command_scheme() {
-  if (command_scheme_registered_) {
+void GtkBackend::register_schemes() {
+  if (schemes_registered_) {
     return;
   }
-  command_scheme_registered_ = true;
+  schemes_registered_ = true;
   WebKitWebContext* context = webkit_web_context_get_default();
+  webkit_web_context_register_uri_scheme(context, std::string(bridge_names::kAppFileScheme).c_str(),
+                                         &GtkBackend::on_app_file_request, this, nullptr);
   const std::string scheme(bridge_names::kScheme);
   webkit_web_context_register_uri_scheme(context, scheme.c_str(), &GtkBackend::on_command_request,
                                          this, nullptr);
@@ -340,6 +365,12 @@ void GtkBackend::reload(WindowId id) {
   }
 }
 
+void GtkBackend::show_crash_page(WindowId id, const std::string& html) {
+  if (Slot* slot = find(id)) {
+    webkit_web_view_load_html(slot->view, html.c_str(), "about:blank");
+  }
+}
+
 std::optional<std::string> GtkBackend::current_url(WindowId id) {
   const Slot* slot = find(id);
   const char* uri = slot == nullptr ? nullptr : webkit_web_view_get_uri(slot->view);
@@ -359,6 +390,14 @@ void GtkBackend::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event,
   } else if (event == WEBKIT_LOAD_FINISHED) {
     slot->backend->core_->page_load(slot->id, PageLoadEvent::finished);
   }
+}
+
+// An address the engine has no loader for, such as a mailto: link, leaves the page as it was:
+// the engine's error page would replace it, and the address goes to no other program.
+gboolean GtkBackend::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent /*event*/,
+                                    const char* /*uri*/, GError* error, gpointer /*data*/) {
+  return g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_SHOW_URI) ||
+         g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL);
 }
 
 gboolean GtkBackend::on_tls_error(WebKitWebView* view, const char* uri,
@@ -413,6 +452,71 @@ gboolean GtkBackend::on_permission_request(WebKitWebView* /*view*/,
       break;
   }
   return TRUE;
+}
+
+void GtkBackend::on_app_file_request(WebKitURISchemeRequest* request, gpointer self) {
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  finish_scheme_request(request,
+                        serve_app_file(static_cast<GtkBackend*>(self)->core_->settings().assets,
+                                       path == nullptr ? "" : path));
+}
+
+gboolean GtkBackend::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
+                                      WebKitPolicyDecisionType type, gpointer /*data*/) {
+  switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+      // A download link cannot be told from an ordinary one here; downloads are stopped where
+      // they surface instead, as the network session starts them.
+      if (decide_navigation(false) == NavigationDecision::allow) {
+        webkit_policy_decision_use(decision);
+      } else {
+        webkit_policy_decision_ignore(decision);
+      }
+      return TRUE;
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+      if (!create_web_view_for_new_window()) {
+        webkit_policy_decision_ignore(decision);
+      }
+      return TRUE;
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
+      if (decide_response() == ResponseDecision::allow) {
+        webkit_policy_decision_use(decision);
+      }
+      return TRUE;
+  }
+  return FALSE;
+}
+
+// No web view for a new window: a script's window.open gets null, and nothing opens.
+GtkWidget* GtkBackend::on_create(WebKitWebView* /*view*/, WebKitNavigationAction* /*action*/,
+                                 gpointer /*data*/) {
+  return nullptr;
+}
+
+void GtkBackend::on_download(WebKitNetworkSession* /*session*/, WebKitDownload* download,
+                             gpointer /*data*/) {
+  // Cancelled before it has a file: nothing is written, not even a partial file.
+  g_signal_connect(download, "decide-destination", G_CALLBACK(&GtkBackend::on_download_destination),
+                   nullptr);
+}
+
+gboolean GtkBackend::on_download_destination(WebKitDownload* download, gchar* /*name*/,
+                                             gpointer /*data*/) {
+  webkit_download_cancel(download);
+  return TRUE;
+}
+
+gboolean GtkBackend::on_run_file_chooser(WebKitWebView* /*view*/, WebKitFileChooserRequest* request,
+                                         gpointer data) {
+  choose_files(static_cast<Slot*>(data)->window, request);
+  return TRUE;
+}
+
+void GtkBackend::on_web_process_terminated(WebKitWebView* /*view*/,
+                                           WebKitWebProcessTerminationReason /*reason*/,
+                                           gpointer data) {
+  auto* slot = static_cast<Slot*>(data);
+  slot->backend->core_->web_process_terminated(slot->id, CrashRecovery::Clock::now());
 }
 
 void GtkBackend::on_command_request(WebKitURISchemeRequest* request, gpointer self) {

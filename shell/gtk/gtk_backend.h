@@ -30,6 +30,7 @@ class GtkBackend final : public Backend {
                              const Url& page) override;
   void set_zoom(WindowId id, double factor) override;
   void reload(WindowId id) override;
+  void show_crash_page(WindowId id, const std::string& html) override;
   std::optional<std::string> current_url(WindowId id) override;
 
  private:
@@ -54,17 +55,29 @@ class GtkBackend final : public Backend {
 
   Slot* find(WindowId id) const;
   Slot* find(WebKitWebView* view) const;
-  void register_command_scheme();
+  void register_schemes();
   Slot* active() const;
   void perform(MenuAction action);
   void show_about(GtkWindow* parent) const;
   static void on_activate(GtkApplication* app, gpointer self);
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer slot);
+  static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent event, const char* uri,
+                                 GError* error, gpointer data);
   static gboolean on_tls_error(WebKitWebView* view, const char* uri, GTlsCertificate* certificate,
                                GTlsCertificateFlags errors, gpointer slot);
   static gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request,
                                         gpointer slot);
   static void on_command_request(WebKitURISchemeRequest* request, gpointer self);
+  static void on_app_file_request(WebKitURISchemeRequest* request, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer data);
+  static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer data);
+  static void on_download(WebKitNetworkSession* session, WebKitDownload* download, gpointer data);
+  static gboolean on_download_destination(WebKitDownload* download, gchar* name, gpointer data);
+  static gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* request,
+                                      gpointer slot);
+  static void on_web_process_terminated(WebKitWebView* view,
+                                        WebKitWebProcessTerminationReason reason, gpointer slot);
   static void on_script_message(WebKitUserContentManager* manager, JSCValue* message,
                                 gpointer slot);
   static void on_window_destroy(GtkWidget* window, gpointer slot);
@@ -74,7 +87,7 @@ class GtkBackend final : public Backend {
   GtkApplication* app_;
   Core* core_ = nullptr;
   AboutInfo about_;
-  bool command_scheme_registered_ = false;
+  bool schemes_registered_ = false;
   bool exit_requested_ = false;
   int exit_status_ = 0;
   std::unique_ptr<WebSession> session_;

@@ -111,13 +111,15 @@ class AppTestCase(unittest.TestCase):
             env[name] = os.path.join(self.data_home, folder)
         return env
 
-    def launch(self, with_display=True):
-        """Starts the app in a process group of its own, with its output in files."""
+    def launch(self, with_display=True, env=None, cwd=None):
+        """Starts the app in a process group of its own, with its output in files; `env` adds
+        to its environment."""
         number = len(self.processes)
         with open(os.path.join(self.data_home, f"stdout-{number}"), "w") as stdout, \
                 open(os.path.join(self.data_home, f"stderr-{number}"), "w") as stderr:
-            process = subprocess.Popen([APP], env=self.app_env(with_display), stdout=stdout,
-                                       stderr=stderr, start_new_session=True)
+            process = subprocess.Popen([APP], env=dict(self.app_env(with_display), **(env or {})),
+                                       stdout=stdout, stderr=stderr, start_new_session=True,
+                                       cwd=cwd)
         process.stderr_path = stderr.name
         self.processes.append(process)
         return process
@@ -176,3 +178,17 @@ class AppTestCase(unittest.TestCase):
         # Real input through the XTEST extension: GTK ignores events sent to a window directly.
         self.xdo("windowactivate", "--sync", window)
         self.xdo("key", "--clearmodifiers", *keys)
+
+
+def descendants(pid):
+    """The ids of every process below `pid`, with their command names."""
+    found = []
+    for child in subprocess.run(["pgrep", "-P", str(pid)], capture_output=True,
+                                text=True).stdout.split():
+        try:
+            with open(f"/proc/{child}/comm") as comm:
+                found.append((int(child), comm.read().strip()))
+        except OSError:
+            continue
+        found.extend(descendants(child))
+    return found

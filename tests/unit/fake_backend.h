@@ -61,6 +61,11 @@ class FakeBackend : public shell::Backend {
 
   void reload(shell::WindowId id) override { events.push_back("reload " + std::to_string(id)); }
 
+  void show_crash_page(shell::WindowId id, const std::string& html) override {
+    events.push_back("crash page " + std::to_string(id));
+    crash_page = html;
+  }
+
   std::optional<std::string> current_url(shell::WindowId id) override {
     const auto it = urls.find(id);
     return it == urls.end() ? std::nullopt : std::optional<std::string>(it->second);
@@ -72,6 +77,7 @@ class FakeBackend : public shell::Backend {
   std::vector<std::string> events;
   std::vector<ZoomCall> zooms;
   std::map<shell::WindowId, std::string> urls;
+  std::string crash_page;
 
  private:
   shell::Core* core_ = nullptr;

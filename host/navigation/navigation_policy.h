@@ -1,0 +1,27 @@
+#pragma once
+
+namespace mt {
+
+// The web view goes wherever it is sent, in any frame and to any address; only a navigation
+// that the engine marks as a download is cancelled, so nothing is ever saved.
+enum class NavigationDecision { allow, cancel };
+NavigationDecision decide_navigation(bool marked_as_download);
+
+// Every response is shown by the engine, never turned into a download.
+enum class ResponseDecision { allow };
+ResponseDecision decide_response();
+
+// A page's request for a new window gets none: no web view is created for it.
+bool create_web_view_for_new_window();
+
+// What the file chooser offers for an upload field: files, several when the field allows
+// multiple, folders when it asks for them; its accepted types are not applied.
+struct FileChooserOptions {
+  bool multiple = false;
+  bool folders = false;
+  bool filter_by_accepted_types = false;
+  friend bool operator==(const FileChooserOptions&, const FileChooserOptions&) = default;
+};
+FileChooserOptions file_chooser_options(bool field_allows_multiple, bool field_asks_for_folders);
+
+}  // namespace mt

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_backend.h"
+#include "host/navigation/app_files.h"
+#include "host/navigation/crash_page.h"
+#include "host/navigation/crash_recovery.h"
+#include "host/navigation/drag_notice.h"
+#include "host/navigation/navigation_policy.h"
+#include "shell/core.h"
+#include "test_settings.h"
+
+namespace mt {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(NavigationPolicy, GoesAnywhereButNeverDownloadsOrOpensWindows) {
+  EXPECT_EQ(decide_navigation(false), NavigationDecision::allow);
+  EXPECT_EQ(decide_navigation(true), NavigationDecision::cancel);
+  EXPECT_EQ(decide_response(), ResponseDecision::allow);
+  EXPECT_FALSE(create_web_view_for_new_window());
+  EXPECT_EQ(file_chooser_options(true, false), (FileChooserOptions{true, false, false}));
+  EXPECT_EQ(file_chooser_options(false, true), (FileChooserOptions{false, true, false}));
+}
+
+TEST(DragNotices, CarryOnlyWhatTheirKindHas) {
+  const std::vector<std::string> paths = {"/home/me/a.pdf"};
+  const DragPosition at{10, 20};
+  EXPECT_EQ(drag_notice(DragKind::enter, paths, at), (DragNotice{DragKind::enter, paths, at}));
+  EXPECT_EQ(drag_notice(DragKind::over, paths, at), (DragNotice{DragKind::over, {}, at}));
+  EXPECT_EQ(drag_notice(DragKind::drop, paths, at), (DragNotice{DragKind::drop, paths, at}));
+  EXPECT_EQ(drag_notice(DragKind::leave, paths, at),
+            (DragNotice{DragKind::leave, {}, std::nullopt}));
+  EXPECT_EQ(from_bottom_left(10, 700, 720), (DragPosition{10, 20}));
+}
+
+TEST(DragNotices, EveryDragIsTakenAsACopyAndADropSucceeds) {
+  for (const DragKind kind : {DragKind::enter, DragKind::over, DragKind::leave}) {
+    EXPECT_EQ(take_drag(kind), (DragAnswer{true, false}));
+  }
+  EXPECT_EQ(take_drag(DragKind::drop), (DragAnswer{true, true}));
+}
+
+TEST(CrashRecovery, ReloadsUntilThreeEndsWithinThirtySeconds) {
+  CrashRecovery recovery;
+  const auto start = CrashRecovery::Clock::time_point{} + 1h;
+  using Action = CrashRecovery::Action;
+  EXPECT_EQ(recovery.terminated(start), Action::reload);
+  EXPECT_EQ(recovery.terminated(start + 29s), Action::reload);
+  // The first has aged out: two within the last 30 s.
+  EXPECT_EQ(recovery.terminated(start + 30s), Action::reload);
+  EXPECT_EQ(recovery.terminated(start + 31s), Action::show_crash_page);
+  recovery.start_over();
+  EXPECT_EQ(recovery.terminated(start + 32s), Action::reload);
+  EXPECT_EQ(recovery.terminated(start + 33s), Action::reload);
+  EXPECT_EQ(recovery.terminated(start + 34s), Action::show_crash_page);
+}
+
+TEST(CrashPage, LinksBackToThePageWithTheAddressEscaped) {
+  const std::string page = crash_page("https://app.example.test/a?b=1&c=\"><script>x</script>");
+  EXPECT_NE(page.find("The page stopped unexpectedly"), std::string::npos);
+  EXPECT_NE(
+      page.find(
+          R"(href="https://app.example.test/a?b=1&amp;c=&quot;&gt;&lt;script&gt;x&lt;/script&gt;")"),
+      std::string::npos);
+  EXPECT_EQ(page.find("<script>"), std::string::npos);
+  EXPECT_EQ(page.find("@RELOAD_ADDRESS@"), std::string::npos);
+}
+
+TEST(AppFiles, AnswersNotFoundWithoutPackagedFiles) {
+  WebAssets assets;
+  const HttpResponse missing = serve_app_file(assets, "/index.html");
+  EXPECT_EQ(missing.status, 404);
+  EXPECT_EQ(missing.body, "not found: index.html");
+  assets.files["app/main.js"] = {'x', '(', ')'};
+  const HttpResponse found = serve_app_file(assets, "/app/main%2Ejs");
+  EXPECT_EQ(found.status, 200);
+  EXPECT_EQ(found.headers, (HttpHeaders{{"content-type", "text/javascript; charset=utf-8"}}));
+  EXPECT_EQ(found.body, "x()");
+  EXPECT_EQ(serve_app_file(test::test_settings().assets, "/").status, 404);
+}
+
+std::vector<shell::DragDrop> g_drags;
+
+void drag_hook(shell::App& /*app*/, shell::AppEvent& event) {
+  if (const auto* drag = std::get_if<shell::DragDrop>(&event)) {
+    g_drags.push_back(*drag);
+  }
+}
+
+class CoreNavigation : public testing::Test {
+ protected:
+  void SetUp() override {
+    g_drags.clear();
+    backend_.run(core_);
+    backend_.events.clear();
+  }
+
+  test::FakeBackend backend_;
+  shell::Core core_{shell::Builder::make_default().on_event(&drag_hook), test::test_settings(),
+                    backend_, test::test_key()};
+  const shell::WindowId main_ = 1;
+};
+
+TEST_F(CoreNavigation, ReportsDragsToTheEventHookAndTakesThem) {
+  const DragNotice drop{DragKind::drop, {"/tmp/a.txt"}, DragPosition{1, 2}};
+  EXPECT_EQ(core_.drag(main_, drop), (DragAnswer{true, true}));
+  ASSERT_EQ(g_drags.size(), 1U);
+  EXPECT_EQ(g_drags[0].window, "main");
+  EXPECT_EQ(g_drags[0].webview, "main");
+  EXPECT_EQ(g_drags[0].notice, drop);
+  // A window that is gone reports nothing, and the drag is still taken.
+  EXPECT_EQ(core_.drag(99, drop), (DragAnswer{true, true}));
+  EXPECT_EQ(g_drags.size(), 1U);
+}
+
+TEST_F(CoreNavigation, ReloadsAfterACrashThenShowsTheCrashPageUntilReloadStartsOver) {
+  const auto now = CrashRecovery::Clock::now();
+  core_.web_process_terminated(main_, now);
+  core_.web_process_terminated(main_, now + 1s);
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"reload 1", "reload 1"}));
+
+  backend_.urls[main_] = "https://app.example.test/inbox?x=1";
+  core_.web_process_terminated(main_, now + 2s);
+  EXPECT_EQ(backend_.events.back(), "crash page 1");
+  EXPECT_NE(backend_.crash_page.find(R"(href="https://app.example.test/inbox?x=1")"),
+            std::string::npos);
+
+  // The crash page itself loading does not start over; the Reload button's page does.
+  backend_.urls[main_] = "about:blank";
+  core_.page_load(main_, shell::PageLoadEvent::started);
+  core_.web_process_terminated(main_, now + 3s);
+  EXPECT_EQ(backend_.events.back(), "crash page 1");
+  backend_.urls[main_] = "https://app.example.test/inbox?x=1";
+  core_.page_load(main_, shell::PageLoadEvent::started);
+  core_.web_process_terminated(main_, now + 4s);
+  EXPECT_EQ(backend_.events.back(), "reload 1");
+}
+
+TEST_F(CoreNavigation, TheCrashPageReloadsOnlyWebPages) {
+  const auto now = CrashRecovery::Clock::now();
+  backend_.urls[main_] = "javascript:alert(1)";
+  for (int i = 0; i < 3; ++i) {
+    core_.web_process_terminated(main_, now + std::chrono::seconds(i));
+  }
+  EXPECT_NE(backend_.crash_page.find(R"(href="https://app.example.test/")"), std::string::npos);
+}
+
+TEST_F(CoreNavigation, IgnoresTheEndOfAWindowThatIsGone) {
+  core_.web_process_terminated(99, CrashRecovery::Clock::now());
+  EXPECT_TRUE(backend_.events.empty());
+}
+
+}  // namespace
+}  // namespace mt
