@@ -102,6 +102,30 @@ class Navigation(AppTestCase):
 RELOAD_BUTTON = (0x3F, 0xD1, 0xB4)
 
 
+class ContextMenu(AppTestCase):
+    def test_the_engines_context_menu_has_no_inspect_item(self):
+        self.serve_start_page("nav.html")
+        self.launch()
+        window = self.main_window()
+        self.report("nav-ready")
+        x, y, width, height = self.geometry(window)
+        self.xdo("mousemove", str(x + width // 2), str(y + height // 2))
+        self.xdo("click", "3")
+        items = wait_until(lambda: self.menu_items(self.accessible_tree()) - TOP_LEVEL_MENUS,
+                           what="the context menu")
+        self.assertFalse([item for item in items if "inspect" in item.lower()], items)
+
+    def menu_items(self, node):
+        role, name, children = node
+        found = {name} if role == "menu item" else set()
+        for child in children:
+            found |= self.menu_items(child)
+        return found
+
+
+TOP_LEVEL_MENUS = {"Marvek Tolin", "File", "Edit", "View", "Window"}
+
+
 class CrashRecovery(AppTestCase):
     def shows_reload_button(self, window):
         x, y, width, height = self.geometry(window)
