@@ -46,6 +46,25 @@ function(mt_check_build_settings url identifier maker certificate_file)
   endif()
 endfunction()
 
+# Fails configuration with a clear message when a macOS signing setting has the wrong form.
+function(mt_check_signing_settings identity team_id)
+  string(STRIP "${identity}" stripped_identity)
+  # "-" is codesign's own word for ad hoc; an empty identity says it here.
+  if(NOT identity STREQUAL stripped_identity OR identity MATCHES "[\n\r\t]"
+     OR identity STREQUAL "-")
+    message(FATAL_ERROR
+      "MARVEK_SIGNING_IDENTITY must be empty (ad hoc signing) or the name of a keychain signing "
+      "identity on one line without surrounding spaces; got \"${identity}\"")
+  endif()
+
+  string(REPEAT "[A-Z0-9]" 10 team_pattern)
+  if(NOT team_id STREQUAL "" AND NOT team_id MATCHES "^${team_pattern}$")
+    message(FATAL_ERROR
+      "MARVEK_TEAM_ID must be empty or a team identifier of ten characters A-Z and 0-9; "
+      "got \"${team_id}\"")
+  endif()
+endfunction()
+
 # Sets `out` to `value` written as a C++ string literal.
 function(mt_cxx_string_literal out value)
   string(REPLACE "\\" "\\\\" value "${value}")
