@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/icons/artwork.h"
 #include "settings/permission_catalogue.h"
 
 namespace mt {
@@ -43,6 +44,12 @@ AppSettings build_app_settings(const BuildInputs& inputs) {
   settings.package = {std::string(kProductName), parse_version(kVersion), inputs.maker,
                       kDescription, kPackageName};
   settings.access.catalogue = shell_permission_catalogue();
+
+  settings.bundle.icon_files = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
+                                "icons/icon.icns", "icons/icon.ico"};
+  settings.icons.window_icon = RgbaImageView{default_window_icon_rgba(), 32, 32};
+  const auto app_icon = application_icon_icns();
+  settings.icons.app_icon = std::vector<std::uint8_t>(app_icon.begin(), app_icon.end());
   return settings;
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/result.h"
 #include "host/menu_model.h"
@@ -39,6 +40,8 @@ class Backend {
 
   virtual void set_zoom(WindowId id, double factor) = 0;
   virtual void reload(WindowId id) = 0;
+  // Makes `png` the application's icon; an error when it cannot be decoded.
+  virtual Result<void> set_app_icon(const std::vector<std::uint8_t>& png) = 0;
   // Shows `html`, the host's own page, in the web view of window `id`.
   virtual void show_crash_page(WindowId id, const std::string& html) = 0;
   // The web view's current address as the engine reports it, if it has one.

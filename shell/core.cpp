@@ -6,6 +6,7 @@
 
 #include "common/fatal.h"
 #include "host/bridge/bridge_answers.h"
+#include "host/icons/icns.h"
 #include "host/navigation/crash_page.h"
 
 namespace mt::shell {
@@ -76,6 +77,17 @@ void Core::launch() {
   App app(*this);
   if (auto setup = builder_.setup_hook()(app); !setup) {
     abort_main_thread("Failed to setup app: " + setup.error().message);
+  }
+  set_app_icon();
+}
+
+void Core::set_app_icon() {
+  if (!settings_.icons.app_icon) {
+    return;
+  }
+  const auto png = largest_icns_png(*settings_.icons.app_icon);
+  if (!png || !backend_.set_app_icon(png.value())) {
+    abort_main_thread("Failed to setup app: creating icon");
   }
 }
 

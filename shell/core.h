@@ -39,8 +39,8 @@ class Core {
                                             std::string_view page_address);
 
   // The platform reports that the application is ready: install the default menu, create every
-  // window marked for start-up, then run the setup hook. A failure here cannot travel back into
-  // the platform, so it aborts.
+  // window marked for start-up, run the setup hook, then set the application icon. A failure here
+  // cannot travel back into the platform, so it aborts.
   void launch();
 
   // The user or the system asks to close the window `id`: unless a listener keeps it open, it is
@@ -83,6 +83,8 @@ class Core {
   void emit(AppEvent& event);
 
   std::optional<RequestSource> request_source(WindowId id) const;
+  // Decodes the application icon of the record, if it has one, and sets it.
+  void set_app_icon();
 
   Builder builder_;
   AppSettings settings_;

@@ -365,6 +365,29 @@ void GtkBackend::reload(WindowId id) {
   }
 }
 
+Result<void> GtkBackend::set_app_icon(const std::vector<std::uint8_t>& png) {
+  GBytes* bytes = g_bytes_new(png.data(), png.size());
+  GError* error = nullptr;
+  GdkTexture* texture = gdk_texture_new_from_bytes(bytes, &error);
+  g_bytes_unref(bytes);
+  if (texture == nullptr) {
+    Error failure{error == nullptr ? "the icon cannot be decoded" : error->message};
+    g_clear_error(&error);
+    return failure;
+  }
+  g_object_unref(texture);
+  // GTK 4 takes window icons only by name from an icon theme: the same artwork is built into the
+  // program as a hicolor theme under the package's name, which installed packages use too.
+  gtk_icon_theme_add_resource_path(gtk_icon_theme_get_for_display(gdk_display_get_default()),
+                                   "/com/marvektolin/desktop/icons");
+  const std::string name(core_->settings().package.package_name);
+  gtk_window_set_default_icon_name(name.c_str());
+  for (const auto& slot : slots_) {
+    gtk_window_set_icon_name(slot->window, name.c_str());
+  }
+  return {};
+}
+
 void GtkBackend::show_crash_page(WindowId id, const std::string& html) {
   if (Slot* slot = find(id)) {
     webkit_web_view_load_html(slot->view, html.c_str(), "about:blank");

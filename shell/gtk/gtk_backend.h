@@ -31,6 +31,7 @@ class GtkBackend final : public Backend {
   void set_zoom(WindowId id, double factor) override;
   void reload(WindowId id) override;
   void show_crash_page(WindowId id, const std::string& html) override;
+  Result<void> set_app_icon(const std::vector<std::uint8_t>& png) override;
   std::optional<std::string> current_url(WindowId id) override;
 
  private:

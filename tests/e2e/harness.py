@@ -159,7 +159,10 @@ class AppTestCase(unittest.TestCase):
         return self.geometry(window)[2:]
 
     def wm_state(self, window):
-        return subprocess.run(["xprop", "-id", window, "_NET_WM_STATE"], env=self.display.env(),
+        return self.xprop(window, "_NET_WM_STATE")
+
+    def xprop(self, window, name):
+        return subprocess.run(["xprop", "-id", window, name], env=self.display.env(),
                               capture_output=True, text=True, timeout=TOOL_TIMEOUT).stdout
 
     def wmctrl(self, *args):

@@ -16,6 +16,13 @@ class MainWindow(AppTestCase):
         self.assertEqual(seen["title"], "Changed by the page")
         self.assertEqual(self.title(window), TITLE)
 
+    def test_carries_the_application_icon(self):
+        self.launch()
+        window = self.main_window()
+        icon = wait_until(lambda: [line for line in self.xprop(window, "_NET_WM_ICON").splitlines()
+                                   if "Icon (" in line], what="the window's icon")
+        self.assertRegex(icon[0], r"Icon \((16|32|48|64|128|256|512) x \1\)")
+
     def test_opens_maximised_and_restores_to_its_default_size(self):
         self.serve_start_page("zoom-next.html")
         self.launch()

@@ -61,6 +61,14 @@ class FakeBackend : public shell::Backend {
 
   void reload(shell::WindowId id) override { events.push_back("reload " + std::to_string(id)); }
 
+  Result<void> set_app_icon(const std::vector<std::uint8_t>& png) override {
+    events.push_back("app icon " + std::to_string(png.size()));
+    if (fail_icon) {
+      return Error{"undecodable"};
+    }
+    return {};
+  }
+
   void show_crash_page(shell::WindowId id, const std::string& html) override {
     events.push_back("crash page " + std::to_string(id));
     crash_page = html;
@@ -72,6 +80,7 @@ class FakeBackend : public shell::Backend {
   }
 
   bool fail_creation = false;
+  bool fail_icon = false;
   std::optional<std::string> app_name = "Marvek Tolin";
   std::optional<MenuBar> menu;
   std::vector<std::string> events;

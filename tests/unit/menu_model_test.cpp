@@ -163,7 +163,8 @@ TEST(LinuxMenu, ShowsFiveMenusWithGtkMnemonicsAndAccelerators) {
 TEST(LinuxMenu, WritesMnemonicsAndAcceleratorsTheGtkWay) {
   const std::pair<const char*, const char*> mnemonics[] = {
       {"C&lose", "C_lose"}, {"R&&D", "R&D"}, {"snake_case", "snake__case"},
-      {"end&", "end"},      {"&_x", "__x"},          {"a&_", "a__"}, {"&_&x", "___x"},
+      {"end&", "end"},      {"&_x", "__x"},  {"a&_", "a__"},
+      {"&_&x", "___x"},
   };
   for (const auto& [stored, label] : mnemonics) {
     EXPECT_EQ(gtk_mnemonic(stored), label) << stored;

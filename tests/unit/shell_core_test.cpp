@@ -3,6 +3,8 @@
 #include <csignal>
 
 #include "fake_backend.h"
+#include "host/icons/artwork.h"
+#include "host/icons/icns.h"
 #include "shell/core.h"
 #include "test_settings.h"
 
@@ -27,6 +29,11 @@ void recording_page_load(WebView& webview, const PageLoadNotice& notice) {
                    notice.url.text());
 }
 
+// What the test backend records when the launch sets the application icon.
+std::string app_icon_event() {
+  return "app icon " + std::to_string(largest_icns_png(application_icon_icns()).value().size());
+}
+
 class ShellCore : public testing::Test {
  protected:
   void SetUp() override { g_seen.clear(); }
@@ -42,7 +49,8 @@ TEST_F(ShellCore, CreatesTheMainWindowThenRunsTheSetupHookOnce) {
   Core core = make_core(Builder::make_default().setup(&recording_setup));
   core.launch();
   EXPECT_EQ(backend_.events,
-            (std::vector<std::string>{"menu", "create main https://app.example.test/"}));
+            (std::vector<std::string>{"menu", "create main https://app.example.test/",
+                                      app_icon_event()}));
   EXPECT_EQ(g_seen, (std::vector<std::string>{"setup finds main"}));
 }
 
@@ -52,7 +60,7 @@ TEST_F(ShellCore, CreatesOnlyWindowsMarkedForStartUp) {
   Core core(Builder::make_default().setup(&recording_setup), std::move(settings), backend_,
             test::test_key());
   core.launch();
-  EXPECT_EQ(backend_.events, (std::vector<std::string>{"menu"}));
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"menu", app_icon_event()}));
   EXPECT_EQ(g_seen, (std::vector<std::string>{"setup finds nothing"}));
 }
 
@@ -62,7 +70,8 @@ TEST_F(ShellCore, ResolvesAPackagedPageAgainstTheBaseAddress) {
   Core core(Builder::make_default(), std::move(settings), backend_, test::test_key());
   core.launch();
   EXPECT_EQ(backend_.events,
-            (std::vector<std::string>{"menu", "create main https://app.example.test/index.html"}));
+            (std::vector<std::string>{"menu", "create main https://app.example.test/index.html",
+                                      app_icon_event()}));
 }
 
 using ShellCoreDeathTest = ShellCore;
@@ -126,7 +135,8 @@ TEST_F(ShellCore, HandlesOfAGoneWindowDoNothing) {
   EXPECT_FALSE(Window(core, 1).is_webview_window());
   EXPECT_TRUE(backend_.zooms.empty());
   EXPECT_EQ(backend_.events,
-            (std::vector<std::string>{"menu", "create main https://app.example.test/", "exit 0"}));
+            (std::vector<std::string>{"menu", "create main https://app.example.test/",
+                                      app_icon_event(), "exit 0"}));
 }
 
 TEST(Builder, StartsWithTheShellDefaultsAndReplacesHooks) {

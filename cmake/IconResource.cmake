@@ -1,0 +1,36 @@
+# The application's icon as a hicolor icon theme inside the program: GTK 4 finds window icons by
+# name in an icon theme, and this one needs no installation.
+#
+#   mt_icon_resource(<target> <icon name> <resource prefix>)
+#
+# adds to <target> the compiled resource holding packaging/icons/<size>x<size>.png as
+# <prefix>/hicolor/<size>x<size>/apps/<icon name>.png.
+find_program(GLIB_COMPILE_RESOURCES glib-compile-resources REQUIRED)
+
+function(mt_icon_resource target icon_name prefix)
+  set(sizes 16 32 48 64 128 256 512)
+  set(entries "")
+  set(inputs "")
+  foreach(size IN LISTS sizes)
+    string(APPEND entries
+      "    <file alias=\"hicolor/${size}x${size}/apps/${icon_name}.png\">${size}x${size}.png</file>\n")
+    list(APPEND inputs "${PROJECT_SOURCE_DIR}/packaging/icons/${size}x${size}.png")
+  endforeach()
+  set(xml "${CMAKE_CURRENT_BINARY_DIR}/icon-resource/icons.gresource.xml")
+  file(WRITE "${xml}.in" "<?xml version=\"1.0\" encoding=\"UTF-8\"?>
+<gresources>
+  <gresource prefix=\"${prefix}\">
+${entries}  </gresource>
+</gresources>
+")
+  configure_file("${xml}.in" "${xml}" COPYONLY)
+  set(source "${CMAKE_CURRENT_BINARY_DIR}/icon-resource/icons.c")
+  add_custom_command(
+    OUTPUT "${source}"
+    COMMAND "${GLIB_COMPILE_RESOURCES}" --generate-source --target=${source}
+            --sourcedir=${PROJECT_SOURCE_DIR}/packaging/icons "${xml}"
+    DEPENDS "${xml}" ${inputs}
+    COMMENT "Compiling the icon resource"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${source}")
+endfunction()
