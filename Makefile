@@ -6,7 +6,7 @@ PYTHON ?= python3
 FUZZ_SECONDS ?= 60
 TEST_FUZZ_SECONDS ?= 10
 
-.PHONY: run test build deps fuzz
+.PHONY: run test build deps fuzz package
 
 run: build
 	@$(PYTHON) tools/run_demo.py --app $(BUILD)/marvek-tolin-desktop \
@@ -20,6 +20,12 @@ test: build
 
 fuzz: deps
 	tools/run_fuzzers.sh $(FUZZ_SECONDS)
+
+# The .deb of an optimised build, in build/release.
+package: deps
+	cmake --preset release
+	cmake --build --preset release
+	cd build/release && cpack
 
 build: deps
 	cmake --preset $(PRESET)

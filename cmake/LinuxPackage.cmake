@@ -1,0 +1,43 @@
+# Installs the application the freedesktop way (executable, desktop entry, AppStream metainfo,
+# hicolor icons) and packages it as a .deb with CPack; dpkg-shlibdeps works out the runtime
+# dependencies from the executable.
+include(GNUInstallDirs)
+
+function(mt_linux_package target product_name description maker)
+  set(MT_PRODUCT_NAME "${product_name}")
+  set(MT_DESCRIPTION "${description}")
+  set(MT_MAKER "${maker}")
+  set(MT_EXECUTABLE "${target}")
+  set(MT_APP_ID "${MARVEK_APP_ID}")
+  # Window icons are found by this name in the icon theme, installed or built in.
+  set(MT_ICON_NAME "${target}")
+  set(out "${PROJECT_BINARY_DIR}/linux")
+  configure_file("${PROJECT_SOURCE_DIR}/packaging/linux/app.desktop.in"
+                 "${out}/${MARVEK_APP_ID}.desktop" @ONLY)
+  configure_file("${PROJECT_SOURCE_DIR}/packaging/linux/app.metainfo.xml.in"
+                 "${out}/${MARVEK_APP_ID}.metainfo.xml" @ONLY)
+
+  install(TARGETS ${target} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  install(FILES "${out}/${MARVEK_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+  install(FILES "${out}/${MARVEK_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+  foreach(size IN ITEMS 16 32 48 64 128 256 512)
+    install(FILES "${PROJECT_SOURCE_DIR}/packaging/icons/${size}x${size}.png"
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
+            RENAME "${MT_ICON_NAME}.png")
+  endforeach()
+  install(FILES "${PROJECT_SOURCE_DIR}/packaging/icons/icon.svg"
+          DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
+          RENAME "${MT_ICON_NAME}.svg")
+
+  set(CPACK_GENERATOR DEB PARENT_SCOPE)
+  set(CPACK_PACKAGE_NAME "${target}" PARENT_SCOPE)
+  set(CPACK_PACKAGE_VENDOR "${maker}" PARENT_SCOPE)
+  set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}" PARENT_SCOPE)
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${description}" PARENT_SCOPE)
+  set(CPACK_PACKAGING_INSTALL_PREFIX "/usr" PARENT_SCOPE)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${maker}" PARENT_SCOPE)
+  set(CPACK_DEBIAN_PACKAGE_SECTION "web" PARENT_SCOPE)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON PARENT_SCOPE)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT PARENT_SCOPE)
+  set(CPACK_STRIP_FILES ON PARENT_SCOPE)
+endfunction()
