@@ -16,6 +16,9 @@ run: build
 
 test: build
 	ctest --preset $(PRESET)
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --preset asan
 	tools/run_fuzzers.sh $(TEST_FUZZ_SECONDS)
 
 fuzz: deps

@@ -126,7 +126,8 @@ TEST(BridgeAnswers, SendsSuccessfulBytesRaw) {
 }
 
 TEST(PageScript, CarriesTheKeyOnceInPlaceOfItsPlaceholder) {
-  const std::string_view key = test::test_key().text();
+  const BridgeKey bridge_key = test::test_key();
+  const std::string_view key = bridge_key.text();
   const std::string script = page_script(key);
   EXPECT_NE(page_script_template().find("@MARVEK_BRIDGE_KEY@"), std::string_view::npos);
   EXPECT_EQ(script.find("@MARVEK_BRIDGE_KEY@"), std::string::npos);
