@@ -237,7 +237,7 @@ class Reader {
       if (!key || !value || !std::holds_alternative<std::string>(key->value)) {
         return std::nullopt;
       }
-      entries.emplace_back(std::get<std::string>(key->value), std::move(*value));
+      entries.push_back({std::get<std::string>(key->value), std::move(*value)});
     }
     return PlistValue{std::move(entries)};
   }
@@ -258,8 +258,7 @@ std::optional<PlistValue> read_binary_plist(std::span<const std::uint8_t> bytes)
   return Reader(bytes).read();
 }
 
-PlistValue keyed_archive_of_dictionary(
-    const std::vector<std::pair<std::string, PlistValue>>& entries) {
+PlistValue keyed_archive_of_dictionary(const PlistDict& entries) {
   // $objects: "$null", the root dictionary, then its keys, values and the class description.
   PlistArray objects = {PlistValue{std::string("$null")}};
   objects.emplace_back();  // the root, filled in below
@@ -272,11 +271,11 @@ PlistValue keyed_archive_of_dictionary(
   }
   for (const auto& entry : entries) {
     values.push_back(PlistValue{PlistUid{static_cast<std::uint32_t>(objects.size())}});
-    if (std::holds_alternative<PlistDict>(entry.second.value)) {
+    if (std::holds_alternative<PlistDict>(entry.value.value)) {
       dictionaries.push_back(objects.size());
       objects.emplace_back();
     } else {
-      objects.push_back(entry.second);
+      objects.push_back(entry.value);
     }
   }
   const PlistUid dictionary_class{static_cast<std::uint32_t>(objects.size())};

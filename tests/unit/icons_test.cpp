@@ -104,8 +104,7 @@ TEST(ApplicationIcon, ItsInfoEntryIsAKeyedArchiveOfTheIconName) {
             keyed_archive_of_dictionary({{"name", PlistValue{std::string("icon")}},
                                          {"assetcatalog-reference", PlistValue{PlistDict{}}}}));
   const auto& top = std::get<PlistDict>(info->value);
-  EXPECT_EQ(top[1], (std::pair<std::string, PlistValue>{
-                        "$archiver", PlistValue{std::string("NSKeyedArchiver")}}));
+  EXPECT_EQ(top[1], (PlistEntry{"$archiver", PlistValue{std::string("NSKeyedArchiver")}}));
 }
 
 TEST(ApplicationIcon, ShowsItsLargestPng) {
