@@ -6,7 +6,7 @@ PYTHON ?= python3
 FUZZ_SECONDS ?= 60
 TEST_FUZZ_SECONDS ?= 10
 
-.PHONY: run test build deps fuzz package
+.PHONY: run test build deps fuzz package soak
 
 run: build
 	@$(PYTHON) tools/run_demo.py --app $(BUILD)/marvek-tolin-desktop \
@@ -23,6 +23,13 @@ test: build
 
 fuzz: deps
 	tools/run_fuzzers.sh $(FUZZ_SECONDS)
+
+# The long floods, kills and restarts against the end-to-end app; a line of figures per case.
+soak: build
+	cd tests/e2e && MT_SOAK=full MT_E2E_APP=$(CURDIR)/$(BUILD)/tests/e2e/marvek-tolin-desktop-e2e \
+	  MT_E2E_CERT=$(CURDIR)/$(BUILD)/dev-certificate/localhost-cert.pem \
+	  MT_E2E_KEY=$(CURDIR)/$(BUILD)/dev-certificate/localhost-key.pem \
+	  PYTHONDONTWRITEBYTECODE=1 G_DEBUG=fatal-criticals $(PYTHON) -m unittest -v test_soak
 
 # The .deb of an optimised build, in build/release.
 package: deps

@@ -17,19 +17,13 @@ ROOT = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "demo"))
 sys.path.insert(0, str(ROOT / "tools"))
 
+from process_memory import rss_kib  # noqa: E402
 from server import DemoServer  # noqa: E402
 from session_bus import SessionBus  # noqa: E402
 from virtual_display import VirtualDisplay  # noqa: E402
 
 PAGE = (Path(__file__).resolve().parent / "pages" / "commands.html").read_bytes()
 
-
-def rss_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    raise RuntimeError("no VmRSS")
 
 
 def measure(args, server, env, transport):
