@@ -48,10 +48,10 @@ bool carries_files(GdkDrop* drop) {
 
 // A read of the dragged files, for the enter or the drop notice of one drag.
 struct Read {
-  GWeakRef view;
-  GdkDrop* drop;
-  unsigned drag;
-  DragKind kind;
+  GWeakRef view{};
+  GdkDrop* drop = nullptr;
+  unsigned drag = 0;
+  DragKind kind = DragKind::enter;
   DragPosition position;
 };
 

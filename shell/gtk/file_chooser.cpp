@@ -29,6 +29,7 @@ void on_response(GtkDialog* dialog, int response, gpointer data) {
     webkit_file_chooser_request_cancel(request);
   } else {
     std::vector<const char*> list;
+    list.reserve(paths.size() + 1);
     for (const std::string& path : paths) {
       list.push_back(path.c_str());
     }
