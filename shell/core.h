@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -19,6 +20,9 @@ namespace mt::shell {
 // windows at launch, and dispatches the backend's notices to the hooks.
 class Core {
  public:
+  // The largest application icon image the platform is given, in pixels a side.
+  static constexpr std::uint32_t kAppIconPixels = 256;
+
   Core(Builder builder, AppSettings settings, Backend& backend, BridgeKey bridge_key);
 
   const AppSettings& settings() const { return settings_; }

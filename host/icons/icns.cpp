@@ -108,7 +108,8 @@ Result<std::vector<std::uint8_t>> application_icns(const IconArtwork& art) {
   });
 }
 
-Result<std::vector<std::uint8_t>> largest_icns_png(std::span<const std::uint8_t> bytes) {
+Result<std::vector<std::uint8_t>> icns_png_up_to(std::span<const std::uint8_t> bytes,
+                                                 std::uint32_t max_width) {
   auto entries = read_icns(bytes);
   if (!entries) {
     return entries.error();
@@ -117,13 +118,13 @@ Result<std::vector<std::uint8_t>> largest_icns_png(std::span<const std::uint8_t>
   std::uint32_t best_width = 0;
   for (const IcnsEntry& item : entries.value()) {
     const auto size = png_size(item.data);
-    if (size && size->width > best_width) {
+    if (size && size->width > best_width && size->width <= max_width) {
       best = &item.data;
       best_width = size->width;
     }
   }
   if (best == nullptr) {
-    return Error{"the ICNS container holds no PNG image"};
+    return Error{"the ICNS container holds no PNG image of that size"};
   }
   return *best;
 }

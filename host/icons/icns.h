@@ -36,8 +36,9 @@ struct IconArtwork {
 // and the info entry, in that order.
 Result<std::vector<std::uint8_t>> application_icns(const IconArtwork& artwork);
 
-// The largest PNG image in an ICNS container, checked to be one: what the application's icon
-// shows. An error when the bytes are not a container or hold no PNG image.
-Result<std::vector<std::uint8_t>> largest_icns_png(std::span<const std::uint8_t> bytes);
+// The largest PNG image in an ICNS container that is at most `max_width` pixels wide, checked to
+// be a PNG. An error when the bytes are not a container or hold no such image.
+Result<std::vector<std::uint8_t>> icns_png_up_to(std::span<const std::uint8_t> bytes,
+                                                 std::uint32_t max_width);
 
 }  // namespace mt

@@ -107,10 +107,14 @@ TEST(ApplicationIcon, ItsInfoEntryIsAKeyedArchiveOfTheIconName) {
   EXPECT_EQ(top[1], (PlistEntry{"$archiver", PlistValue{std::string("NSKeyedArchiver")}}));
 }
 
-TEST(ApplicationIcon, ShowsItsLargestPng) {
-  const auto png = largest_icns_png(application_icon_icns());
-  ASSERT_TRUE(png.ok());
-  EXPECT_EQ(png_size(png.value()), (PngSize{1024, 1024}));
+TEST(ApplicationIcon, GivesItsLargestPngUpToASize) {
+  for (const std::uint32_t limit : {1024U, 600U, 256U, 32U}) {
+    const auto png = icns_png_up_to(application_icon_icns(), limit);
+    ASSERT_TRUE(png.ok()) << limit;
+    const std::uint32_t expected = limit == 600 ? 512 : limit;
+    EXPECT_EQ(png_size(png.value()), (PngSize{expected, expected}));
+  }
+  EXPECT_FALSE(icns_png_up_to(application_icon_icns(), 16).ok());
 }
 
 TEST(Icns, RefusesMalformedContainers) {
@@ -120,7 +124,7 @@ TEST(Icns, RefusesMalformedContainers) {
   bad_entry[12] = bad_entry[13] = bad_entry[14] = 0xFF;  // the first entry's length
   std::vector<std::uint8_t> no_png = write_icns({IcnsEntry{{'i', 'n', 'f', 'o'}, {1, 2, 3}}});
   for (const auto& bytes : {cut, bad_entry, std::vector<std::uint8_t>{}, no_png}) {
-    EXPECT_FALSE(largest_icns_png(bytes).ok()) << bytes.size();
+    EXPECT_FALSE(icns_png_up_to(bytes, 1024).ok()) << bytes.size();
   }
   EXPECT_TRUE(read_icns(no_png).ok());
 }
@@ -178,8 +182,11 @@ TEST(AppIconAtLaunch, IsSetAfterTheSetupHook) {
                    backend, test::test_key());
   backend.run(core);
   ASSERT_EQ(backend.events.size(), 2U);
-  EXPECT_EQ(backend.events[1],
-            "app icon " + std::to_string(largest_icns_png(application_icon_icns()).value().size()));
+  EXPECT_EQ(
+      backend.events[1],
+      "app icon " +
+          std::to_string(
+              icns_png_up_to(application_icon_icns(), shell::Core::kAppIconPixels).value().size()));
 }
 
 TEST(AppIconAtLaunchDeathTest, AnIconThatCannotBeDecodedAborts) {

@@ -31,7 +31,9 @@ void recording_page_load(WebView& webview, const PageLoadNotice& notice) {
 
 // What the test backend records when the launch sets the application icon.
 std::string app_icon_event() {
-  return "app icon " + std::to_string(largest_icns_png(application_icon_icns()).value().size());
+  return "app icon " +
+         std::to_string(
+             icns_png_up_to(application_icon_icns(), Core::kAppIconPixels).value().size());
 }
 
 class ShellCore : public testing::Test {
