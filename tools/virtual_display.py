@@ -82,7 +82,7 @@ class VirtualDisplay:
                               "%k", "info:"], check=True, capture_output=True, text=True).stdout
         return int(out.strip())
 
-    def colours(self, x, y, width, height):
+    def region_colours(self, x, y, width, height):
         """The set of (red, green, blue) colours in a rectangle of the screen."""
         png = subprocess.run(["import", "-window", "root", "png:-"], env=self.env(), check=True,
                              capture_output=True).stdout

@@ -129,7 +129,7 @@ TOP_LEVEL_MENUS = {"Marvek Tolin", "File", "Edit", "View", "Window"}
 class CrashRecovery(AppTestCase):
     def shows_reload_button(self, window):
         x, y, width, height = self.geometry(window)
-        return RELOAD_BUTTON in self.display.colours(x + width // 2 - 40, y + height // 2,
+        return RELOAD_BUTTON in self.display.region_colours(x + width // 2 - 40, y + height // 2,
                                                      80, height // 4)
 
     def kill_web_process(self, app):
