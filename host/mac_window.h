@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "settings/window_definition.h"
+
+namespace mt {
+
+// AppKit's window style bits.
+inline constexpr std::uint64_t kStyleTitled = 1ULL << 0U;
+inline constexpr std::uint64_t kStyleClosable = 1ULL << 1U;
+inline constexpr std::uint64_t kStyleMiniaturizable = 1ULL << 2U;
+inline constexpr std::uint64_t kStyleResizable = 1ULL << 3U;
+
+struct Size {
+  double width = 0;
+  double height = 0;
+  friend bool operator==(const Size&, const Size&) = default;
+};
+
+// A colour as AppKit takes it: sRGB components from 0 to 1.
+struct UnitColour {
+  double red = 0;
+  double green = 0;
+  double blue = 0;
+  double alpha = 0;
+  friend bool operator==(const UnitColour&, const UnitColour&) = default;
+};
+
+// How a window definition becomes an AppKit window and its web view, in the order the steps run:
+// create with the style and content size, limit, place (or centre), colour, then zoom.
+struct MacWindowPlan {
+  std::uint64_t style_mask = 0;
+  Size content;
+  std::optional<Size> min_content;
+  std::optional<Size> max_content;
+  // The window's top-left corner on the screen, from the screen's top-left; the system centres a
+  // window that has none.
+  std::optional<Point> top_left;
+  bool zoom_button = true;
+  bool zoom = false;
+  bool full_screen = false;
+  bool visible = true;
+  bool focus = true;
+  std::string title;
+  // The window's background; the web view then draws none of its own, and shows the same
+  // colour beyond the page's edges.
+  std::optional<UnitColour> background;
+  bool inspectable = false;
+};
+
+MacWindowPlan mac_window_plan(const WindowDefinition& definition);
+
+}  // namespace mt

@@ -1,0 +1,90 @@
+#include "host/mac_window.h"
+
+#include <gtest/gtest.h>
+
+#include "common/url.h"
+
+namespace mt {
+namespace {
+
+WindowDefinition main_window() {
+  return main_window_definition(Url::parse_absolute("https://app.example.com/").value());
+}
+
+TEST(MacWindowPlan, MakesTheMainWindowCentredThenZoomedOnItsNearBlackBackground) {
+  const MacWindowPlan plan = mac_window_plan(main_window());
+  EXPECT_EQ(plan.style_mask, kStyleTitled | kStyleClosable | kStyleMiniaturizable | kStyleResizable);
+  EXPECT_EQ(plan.style_mask, 15U);
+  EXPECT_EQ(plan.content, (Size{1728, 1080}));
+  EXPECT_EQ(plan.min_content, (Size{1120, 720}));
+  EXPECT_FALSE(plan.max_content);
+  EXPECT_FALSE(plan.top_left);
+  EXPECT_TRUE(plan.zoom);
+  EXPECT_TRUE(plan.zoom_button);
+  EXPECT_FALSE(plan.full_screen);
+  EXPECT_TRUE(plan.visible && plan.focus);
+  EXPECT_EQ(plan.title, "MARVEK TOLIN");
+  ASSERT_TRUE(plan.background);
+  EXPECT_DOUBLE_EQ(plan.background->red, 4 / 255.0);
+  EXPECT_DOUBLE_EQ(plan.background->green, 6 / 255.0);
+  EXPECT_DOUBLE_EQ(plan.background->blue, 10 / 255.0);
+  EXPECT_DOUBLE_EQ(plan.background->alpha, 1.0);
+  EXPECT_FALSE(plan.inspectable);
+}
+
+TEST(MacWindowPlan, FollowsTheDefinitionsSwitches) {
+  struct Case {
+    const char* name;
+    void (*change)(WindowDefinition&);
+    std::uint64_t style_mask;
+    bool zoom_button;
+  };
+  const Case cases[] = {
+      {"not resizable", [](WindowDefinition& d) { d.resizable = false; }, 7, false},
+      {"no close button", [](WindowDefinition& d) { d.close_button_enabled = false; }, 13, true},
+      {"no minimise button", [](WindowDefinition& d) { d.minimise_button_enabled = false; }, 11,
+       true},
+      {"no zoom button", [](WindowDefinition& d) { d.zoom_button_enabled = false; }, 15, false},
+      {"no frame", [](WindowDefinition& d) { d.decorations = false; }, 14, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowDefinition definition = main_window();
+    c.change(definition);
+    const MacWindowPlan plan = mac_window_plan(definition);
+    EXPECT_EQ(plan.style_mask, c.style_mask);
+    EXPECT_EQ(plan.zoom_button, c.zoom_button);
+  }
+}
+
+TEST(MacWindowPlan, PlacesOnlyAWindowWithBothCoordinatesThatIsNotCentred) {
+  WindowDefinition definition = main_window();
+  definition.left = 40;
+  EXPECT_FALSE(mac_window_plan(definition).top_left);
+  definition.top = 60;
+  EXPECT_EQ(mac_window_plan(definition).top_left, (Point{40, 60}));
+  definition.centred = true;
+  EXPECT_FALSE(mac_window_plan(definition).top_left);
+}
+
+TEST(MacWindowPlan, KeepsAnUnsetLimitOpen) {
+  WindowDefinition definition = main_window();
+  definition.max_width = 2000;
+  const MacWindowPlan plan = mac_window_plan(definition);
+  ASSERT_TRUE(plan.max_content);
+  EXPECT_EQ(plan.max_content->width, 2000);
+  EXPECT_GT(plan.max_content->height, 1e30);
+}
+
+TEST(MacWindowPlan, ShowsNoFocusOrInspectorUnlessAsked) {
+  WindowDefinition definition = main_window();
+  definition.visible = false;
+  definition.developer_tools = true;
+  const MacWindowPlan plan = mac_window_plan(definition);
+  EXPECT_FALSE(plan.visible);
+  EXPECT_FALSE(plan.focus);
+  EXPECT_TRUE(plan.inspectable);
+}
+
+}  // namespace
+}  // namespace mt
