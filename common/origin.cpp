@@ -46,4 +46,25 @@ bool same_origin(const Origin& a, const Origin& b) {
          a.effective_port() == b.effective_port();
 }
 
+Origin origin_of_parts(std::string_view scheme, std::string_view host, long port) {
+  // A host with a delimiter in it would read as some other address.
+  const bool delimited = host.find_first_of("/\\?#@ \t\r\n") != std::string_view::npos;
+  if (scheme.empty() || host.empty() || delimited || port < 0 || port > 65535) {
+    return {};
+  }
+  // Parsed as an address, so that case, IPv6 forms and default ports come out as they do for a
+  // page's own address.
+  const bool ipv6 = host.find(':') != std::string_view::npos && host.front() != '[';
+  std::string text = std::string(scheme) + "://" + (ipv6 ? "[" : "") + std::string(host) +
+                     (ipv6 ? "]" : "");
+  if (port != 0) {
+    text += ":" + std::to_string(port);
+  }
+  const auto url = Url::parse_absolute(text + "/");
+  if (!url || url.value().host().empty()) {
+    return {};
+  }
+  return Origin::of(url.value());
+}
+
 }  // namespace mt

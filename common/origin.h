@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/url.h"
 
@@ -27,5 +28,9 @@ struct Origin {
 // Scheme, host and port equal, a missing port counting as the scheme's default. An origin with
 // no host (an opaque one) is the same as no other.
 bool same_origin(const Origin& a, const Origin& b);
+
+// The origin an engine reports in parts: port 0 means the scheme's default. Parts that make no
+// address give an origin with no host, which is the same as no other.
+Origin origin_of_parts(std::string_view scheme, std::string_view host, long port);
 
 }  // namespace mt

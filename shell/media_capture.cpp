@@ -35,6 +35,19 @@ CaptureType capture_type(bool audio, bool video) {
   return audio ? CaptureType::microphone : CaptureType::other;
 }
 
+CaptureType capture_type_of_number(long number) {
+  switch (number) {
+    case static_cast<long>(CaptureType::camera):
+      return CaptureType::camera;
+    case static_cast<long>(CaptureType::microphone):
+      return CaptureType::microphone;
+    case static_cast<long>(CaptureType::camera_and_microphone):
+      return CaptureType::camera_and_microphone;
+    default:
+      return CaptureType::other;
+  }
+}
+
 std::span<const PermissionKind> kinds_for_capture(CaptureType type) {
   switch (type) {
     case CaptureType::camera:

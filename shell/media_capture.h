@@ -21,6 +21,8 @@ enum class PermissionDecision { grant, deny, prompt };
 
 // What the request's devices amount to.
 CaptureType capture_type(bool audio, bool video);
+// The type an engine reports by number; an unknown number is a type this program does not know.
+CaptureType capture_type_of_number(long number);
 
 // The kinds asked of the permission hook for a capture type, in the order they are asked.
 std::span<const PermissionKind> kinds_for_capture(CaptureType type);

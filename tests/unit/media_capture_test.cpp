@@ -45,6 +45,14 @@ TEST(MediaCapture, TellsTheTypeFromTheRequestedDevices) {
   EXPECT_EQ(capture_type(false, false), CaptureType::other);
 }
 
+TEST(MediaCapture, TellsTheTypeFromTheEnginesNumber) {
+  EXPECT_EQ(capture_type_of_number(0), CaptureType::camera);
+  EXPECT_EQ(capture_type_of_number(1), CaptureType::microphone);
+  EXPECT_EQ(capture_type_of_number(2), CaptureType::camera_and_microphone);
+  EXPECT_EQ(capture_type_of_number(3), CaptureType::other);
+  EXPECT_EQ(capture_type_of_number(-1), CaptureType::other);
+}
+
 TEST(MediaCapture, DecidesASingleKindByItsAnswer) {
   EXPECT_EQ(decide(std::vector{Answer::allow}), Decision::grant);
   EXPECT_EQ(decide(std::vector{Answer::deny}), Decision::deny);

@@ -76,5 +76,33 @@ TEST(Origin, WritesItselfAsAPageWouldSeeIt) {
   EXPECT_EQ(Origin{}.text(), "an unknown site");
 }
 
+TEST(Origin, ComesFromTheEnginesPartsAsFromAnAddress) {
+  struct Case {
+    const char* scheme;
+    const char* host;
+    long port;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"https", "app.example.test", 0, "https://app.example.test"},
+      {"HTTPS", "App.Example.Test", 443, "https://app.example.test"},
+      {"https", "localhost", 8443, "https://localhost:8443"},
+      {"https", "::1", 8443, "https://[::1]:8443"},
+      {"https", "[0:0::1]", 0, "https://[::1]"},
+      {"https", "", 0, "an unknown site"},
+      {"", "app.example.test", 0, "an unknown site"},
+      {"https", "app.example.test", 70000, "an unknown site"},
+      {"https", "app.example.test", -1, "an unknown site"},
+      {"https", "evil.test/x@app.example.test", 0, "an unknown site"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scheme) + " " + c.host);
+    EXPECT_EQ(origin_of_parts(c.scheme, c.host, c.port).text(), c.text);
+  }
+  const Origin app = Origin::of(Url::parse_absolute("https://app.example.test/").value());
+  EXPECT_TRUE(same_origin(origin_of_parts("https", "APP.example.test", 443), app));
+  EXPECT_FALSE(same_origin(origin_of_parts("https", "app.example.test", 8443), app));
+}
+
 }  // namespace
 }  // namespace mt
