@@ -6,7 +6,7 @@ PYTHON ?= python3
 FUZZ_SECONDS ?= 60
 TEST_FUZZ_SECONDS ?= 10
 
-.PHONY: run test build deps fuzz package soak
+.PHONY: run test build deps fuzz package soak bench
 
 run: build
 	@$(PYTHON) tools/run_demo.py --app $(BUILD)/marvek-tolin-desktop \
@@ -30,6 +30,15 @@ soak: build
 	  MT_E2E_CERT=$(CURDIR)/$(BUILD)/dev-certificate/localhost-cert.pem \
 	  MT_E2E_KEY=$(CURDIR)/$(BUILD)/dev-certificate/localhost-key.pem \
 	  PYTHONDONTWRITEBYTECODE=1 G_DEBUG=fatal-criticals $(PYTHON) -m unittest -v test_soak
+
+# The app's release build against the smallest WebKitGTK program and Chromium: one table of
+# figures, written with a chart to bench/results/. BENCH_ARGS="--runs 3 --idle 5 --commands 5000"
+# is a quick try-out.
+bench:
+	@tools/install-deps.sh bench
+	cmake --preset bench
+	cmake --build --preset bench
+	$(PYTHON) bench/run.py $(BENCH_ARGS)
 
 # The .deb of an optimised build, in build/release.
 package: deps

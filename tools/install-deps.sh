@@ -1,5 +1,6 @@
 #!/bin/sh
 # Installs what building, running and testing need, when it is missing. Fast when all is there.
+# Usage: install-deps.sh [bench]
 set -eu
 
 debian_packages="build-essential cmake ninja-build pkg-config openssl python3
@@ -9,6 +10,11 @@ debian_packages="build-essential cmake ninja-build pkg-config openssl python3
   clang libclang-rt-14-dev libxml2-utils
   desktop-file-utils appstream dpkg-dev"
 brew_packages="cmake ninja pkg-config python uriparser nlohmann-json googletest llvm"
+# `install-deps.sh bench` adds what only the benchmarks need: the browser they compare with and
+# the chart's plotter.
+if [ "${1:-}" = "bench" ]; then
+  debian_packages="$debian_packages chromium gnuplot-nox"
+fi
 
 case "$(uname -s)" in
   Linux)

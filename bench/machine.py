@@ -1,0 +1,50 @@
+"""A description of the machine and the software a benchmark ran on."""
+
+import os
+import platform
+import subprocess
+
+
+def _first(path, name, separator=":"):
+    """The value of the first line of file `path` that starts with `name`."""
+    with open(path) as lines:
+        for line in lines:
+            if line.startswith(name):
+                return line.partition(separator)[2].strip()
+    return "unknown"
+
+
+def _output(*command):
+    try:
+        out = subprocess.run(command, capture_output=True, text=True, timeout=30).stdout
+    except OSError:
+        return "unknown"
+    return out.strip().splitlines()[0] if out.strip() else "unknown"
+
+
+def source(root):
+    """The commit the app was built from, and whether the files built into it had changes."""
+    commit = _output("git", "-C", str(root), "rev-parse", "--short", "HEAD")
+    changed = _output("git", "-C", str(root), "status", "--porcelain", "--untracked-files=no",
+                      "--", "CMakeLists.txt", "cmake", "common", "host", "packaging", "settings",
+                      "shell", "src")
+    return commit + (", with uncommitted changes" if changed != "unknown" else "")
+
+
+def describe(display, root):
+    """(name, value) pairs: processor, memory, system and the versions that were measured."""
+    virtual = "hypervisor" in _first("/proc/cpuinfo", "flags").split()
+    memory_kib = int(_first("/proc/meminfo", "MemTotal").split()[0])
+    system = _first("/etc/os-release", "PRETTY_NAME", "=").strip('"')
+    return [
+        ("processor", _first("/proc/cpuinfo", "model name") + (", virtual" if virtual else "")),
+        ("cores", str(os.cpu_count())),
+        ("memory", f"{memory_kib / 1024 / 1024:.1f} GiB"),
+        ("system", f"{system}, Linux {platform.release()}"),
+        ("WebKitGTK", _output("pkg-config", "--modversion", "webkitgtk-6.0")),
+        ("GTK", _output("pkg-config", "--modversion", "gtk4")),
+        ("Chromium", _output("/usr/lib/chromium/chromium", "--version")),
+        ("compiler", _output("c++", "--version")),
+        ("display", display),
+        ("app built from", source(root)),
+    ]

@@ -1,0 +1,127 @@
+"""One measured run of one program: when its window was mapped, when the page painted and ended
+its load event, and the memory of its process tree once loaded and after a time idle.
+
+Every time is taken from the wall clock (time.time), the clock of the page's
+performance.timeOrigin, and counted from just before the program is started.
+
+The window: the window manager lists the windows it has taken on in the root window's
+_NET_CLIENT_LIST and maps each as it takes it on; `xprop -spy` prints that list each time it
+changes, as an X event arrives, and the time its line is read is the window's. That is a few
+milliseconds at most after the map, with no polling.
+"""
+
+import queue
+import re
+import subprocess
+import tempfile
+import threading
+import time
+
+from process_memory import memory, process_tree
+
+TIMEOUT = 90  # seconds for a window or a report; a slow machine takes a few
+SETTLE = 2  # seconds after the page's report before the "loaded" memory is read
+
+
+class WindowWatch:
+    """The windows the window manager takes on, each with the time the change was seen."""
+
+    def __init__(self, env):
+        self._env = env
+        self._spy = subprocess.Popen(
+            ["stdbuf", "-oL", "xprop", "-root", "-spy", "_NET_CLIENT_LIST"], env=env,
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self._new = queue.Queue()
+        self._first = threading.Event()
+        threading.Thread(target=self._read, daemon=True).start()
+        if not self._first.wait(TIMEOUT):
+            self.stop()
+            raise RuntimeError("xprop did not report the window manager's client list")
+
+    def _read(self):
+        known = None
+        for line in self._spy.stdout:
+            seen = time.time()
+            windows = set(re.findall(r"0x[0-9a-fA-F]+", line.partition("#")[2]))
+            if known is None:
+                self._first.set()  # the windows already there when watching began
+            else:
+                for window in windows - known:
+                    self._new.put((seen, window))
+            known = windows
+
+    def forget(self):
+        """Forget the windows that appeared so far."""
+        while not self._new.empty():
+            self._new.get_nowait()
+
+    def wait_for(self, process, timeout=TIMEOUT):
+        """The time a window of `process` or of one of its descendants was taken on."""
+        deadline = time.monotonic() + timeout
+        while True:
+            if process.poll() is not None:
+                raise RuntimeError(f"{process.args[0]} ended with status {process.returncode} "
+                                   "before its window appeared")
+            try:
+                seen, window = self._new.get(timeout=min(1, max(0, deadline - time.monotonic())))
+            except queue.Empty:
+                if time.monotonic() > deadline:
+                    raise TimeoutError(f"no window of {process.args[0]} within {timeout} s")
+                continue
+            if self._owner(window) in process_tree(process.pid):
+                return seen
+
+    def _owner(self, window):
+        out = subprocess.run(["xprop", "-id", window, "_NET_WM_PID"], env=self._env,
+                             capture_output=True, text=True).stdout
+        found = re.search(r"= (\d+)", out)
+        return int(found.group(1)) if found else None
+
+    def stop(self):
+        self._spy.terminate()
+        self._spy.wait()
+        self._spy.stdout.close()
+
+
+def drain(server):
+    """Drop the reports that arrived before this run."""
+    while not server.reports.empty():
+        server.reports.get_nowait()
+
+
+def run_once(program, server, watch, env, url, certificate, idle):
+    """Starts `program` on `url`, measures it, and stops it. Returns milliseconds from the start
+    to the page's navigation start (its time origin), the window, the first contentful paint
+    and the load event's end, and the memory of all
+    its processes (tools/process_memory.memory) once loaded and `idle` seconds after the page
+    reported."""
+    with tempfile.TemporaryDirectory(prefix="mt-bench-") as profile:
+        drain(server)
+        watch.forget()
+        start = time.time()
+        process = program.start(url, certificate, profile, env)
+        try:
+            mapped = watch.wait_for(process)
+            timings = server.wait_report(lambda body: body.get("event") == "timings", TIMEOUT)
+            reported = time.monotonic()
+
+            def now():
+                return memory(program.processes(process, profile), lambda pid, arguments:
+                              program.kind(pid, process.pid, arguments))
+
+            time.sleep(SETTLE)
+            loaded = now()
+            time.sleep(max(0, reported + idle - time.monotonic()))
+            idled = now()
+        finally:
+            program.stop(process, profile)
+    origin_ms = (timings["timeOrigin"] - start * 1000)
+    return {
+        "navigation": origin_ms,
+        "mapped": (mapped - start) * 1000,
+        "paint": origin_ms + timings["firstContentfulPaint"],
+        "load": origin_ms + timings["loadEventEnd"],
+        "rows": timings["rows"],
+        "loaded": loaded,
+        "idle": idled,
+    }

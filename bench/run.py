@@ -1,0 +1,190 @@
+"""make bench: the app against the smallest WebKitGTK program and Debian's Chromium on the same
+local https page, then the app's command rate and executable size. Prints one table and writes
+it, with the machine's description and a chart, to bench/results/.
+
+    python3 bench/run.py [--build build/bench] [--runs 10] [--idle 60] [--commands 100000]
+
+Quick try-out: --runs 3 --idle 5 --commands 5000. Runs on a virtual display when there is no
+DISPLAY.
+
+Each round starts each program once, one after the other, and measures it alone: its window,
+its page's first paint and load, and its memory once loaded and after the idle time, then stops
+it before the next one starts. Running the programs side by side would be quicker, but a
+process's PSS divides the pages it shares among all processes that map them, so a second WebKit
+program running at the same time would lower the memory of both. Each round starts with the next
+program in turn, so that none always follows the same one.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from datetime import datetime, timezone
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+ROOT = HERE.parent
+sys.path.insert(0, str(ROOT / "demo"))
+sys.path.insert(0, str(ROOT / "tools"))
+
+import command_rate  # noqa: E402
+import fixture  # noqa: E402
+import machine  # noqa: E402
+import report  # noqa: E402
+from measure import WindowWatch, run_once  # noqa: E402
+from programs import App, Baseline, Chromium, spki_hash  # noqa: E402
+from server import DemoServer  # noqa: E402
+from session_bus import SessionBus  # noqa: E402
+from virtual_display import VirtualDisplay  # noqa: E402
+
+ATTEMPTS = 3  # a run that fails (a window or report that never comes) is tried again
+
+
+
+def chart_groups(idle):
+    """The chart's bar groups: the table's row labels and their labels on the chart."""
+    return [
+        {"window mapped": "window mapped", "first contentful paint": "first paint",
+         "load event end": "load event end"},
+        {"PSS once loaded, all processes": "PSS loaded",
+         f"PSS after {idle:g} s idle, all processes": "PSS idle",
+         "RSS once loaded, all processes": "RSS loaded",
+         f"RSS after {idle:g} s idle, all processes": "RSS idle"},
+    ]
+
+
+def bench_port(build):
+    """The port compiled into the bench build of the app (bench/CMakeLists.txt)."""
+    cache = (build / "CMakeCache.txt").read_text()
+    return int(re.search(r"^MT_BENCH_PORT:\w+=(\d+)$", cache, re.MULTILINE).group(1))
+
+
+def measured(program, server, watch, env, certificate, idle):
+    for attempt in range(1, ATTEMPTS + 1):
+        try:
+            return run_once(program, server, watch, env, server.url, certificate, idle)
+        except (RuntimeError, TimeoutError) as error:
+            print(f"  {program.label}: attempt {attempt} failed: {error}", flush=True)
+    raise RuntimeError(f"{program.label} failed {ATTEMPTS} times in a row")
+
+
+def startup(programs, server, watch, env, certificate, runs, idle):
+    fixture.add_routes(server)
+    # A first round that is not counted brings each program's files into the page cache.
+    for program in programs:
+        measured(program, server, watch, env, certificate, 0)
+    results = {program.name: [] for program in programs}
+    for number in range(runs):
+        turn = number % len(programs)
+        for program in programs[turn:] + programs[:turn]:
+            run = measured(program, server, watch, env, certificate, idle)
+            results[program.name].append(run)
+            print(f"round {number + 1}/{runs} {program.label:<20} window {run['mapped']:6.0f} ms"
+                  f"  paint {run['paint']:6.0f} ms  load {run['load']:6.0f} ms"
+                  f"  PSS {run['loaded']['total']['Pss'] / 1024:6.1f} MB loaded,"
+                  f" {run['idle']['total']['Pss'] / 1024:6.1f} MB idle", flush=True)
+    return results
+
+
+def stripped_sizes(executables):
+    sizes = {}
+    with tempfile.TemporaryDirectory() as folder:
+        for name, path in executables.items():
+            copy = Path(folder) / name
+            subprocess.run(["strip", "-o", str(copy), str(path)], check=True)
+            sizes[name] = copy.stat().st_size
+    return sizes
+
+
+def write_results(out, heading, machine_lines, table, notes, rows, idle):
+    out.mkdir(parents=True, exist_ok=True)
+    data = out / "latest.dat"
+    data.write_text(report.chart_data(rows, chart_groups(idle)))
+    try:
+        subprocess.run(["gnuplot", "-e", f"data='{data}'; out='{out / 'latest.png'}'; "
+                        f"title='{heading}'", str(HERE / "chart.gp")], check=True)
+    finally:
+        data.unlink()
+    (out / "latest.md").write_text(
+        f"# {heading}\n\n" + "\n".join(f"- {name}: {value}" for name, value in machine_lines)
+        + "\n\n" + table + "\n" + notes + "\n\n![chart](latest.png)\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", type=Path, default=ROOT / "build" / "bench")
+    parser.add_argument("--runs", type=int, default=10, help="rounds; each figure is a median")
+    parser.add_argument("--idle", type=float, default=60, help="seconds idle before the "
+                        "second memory reading")
+    parser.add_argument("--commands", type=int, default=100_000,
+                        help="refused commands per transport")
+    parser.add_argument("--out", type=Path, default=HERE / "results")
+    args = parser.parse_args()
+    began = time.monotonic()
+
+    build = args.build.resolve()
+    certificate = build / "dev-certificate" / "localhost-cert.pem"
+    key = build / "dev-certificate" / "localhost-key.pem"
+    app = build / "bench" / "marvek-tolin-desktop-bench"
+    programs = [App(app), Baseline(build / "bench" / "mt-bench-baseline"),
+                Chromium(spki_hash(certificate))]
+
+    display = VirtualDisplay().start() if not os.environ.get("DISPLAY") else None
+    where = (f"Xvfb {display.width}×{display.height} with openbox" if display
+             else f"DISPLAY {os.environ['DISPLAY']}")
+    bus = SessionBus().start()
+    server = DemoServer(bench_port(build), HERE / "pages", certificate, key).start()
+    watch = None
+    try:
+        env = bus.env(display.env() if display else os.environ)
+        watch = WindowWatch(env)
+        runs = startup(programs, server, watch, env, certificate, args.runs, args.idle)
+        commands = {}
+        for transport in command_rate.TRANSPORTS:
+            commands[transport] = command_rate.measure(app, server, env, transport, args.commands)
+            print(f"commands, {transport}: {commands[transport]['sequentialRate']:,.0f}/s one at "
+                  f"a time, {commands[transport]['inFlightRate']:,.0f}/s 100 in flight", flush=True)
+    finally:
+        if watch:
+            watch.stop()
+        server.stop()
+        bus.stop()
+        if display:
+            display.stop()
+
+    sizes = stripped_sizes({"ours": build / "marvek-tolin-desktop",
+                            "baseline": build / "bench" / "mt-bench-baseline",
+                            "chromium": Path("/usr/lib/chromium/chromium")})
+    rows = (report.startup_rows(runs, args.idle) + report.command_rows(commands, args.commands)
+            + report.size_rows(sizes))
+    table = report.markdown(rows)
+    minutes = (time.monotonic() - began) / 60
+    full = (args.runs, args.idle, args.commands) == (10, 60, 100_000)
+    kind = "full run" if full else (f"QUICK RUN (--runs {args.runs} --idle {args.idle:g} "
+                                    f"--commands {args.commands}), not the full one")
+    heading = f"make bench, {datetime.now(timezone.utc):%Y-%m-%d %H:%M} UTC, {kind}"
+    notes = (
+        f"Medians of {args.runs} run{'s' * (args.runs != 1)} per program, alternating the "
+        "programs; each ratio is the median of the ratios taken round by round. Times are "
+        "counted from just before the "
+        "program is started (wall clock, the clock of the page's performance.timeOrigin); the "
+        "window counts when the window manager takes it on. Memory is summed over all of a "
+        "program's processes from /proc/<pid>/smaps_rollup, 2 s after the page reported its "
+        f"load and {args.idle:g} s after; kinds: host (the process started), web (WebKit's web "
+        "process, Chromium's renderers), network, other (sandbox launchers and the D-Bus proxy; "
+        "Chromium's GPU process, zygotes, utilities and crash handlers). Commands: one run of "
+        f"{args.commands:,} per transport, each rate the median of ten blocks. The executables "
+        "alone: ours and the baseline use the system's WebKitGTK libraries.\n\n"
+        f"Total wall time: {minutes:.1f} min.")
+    print("\n" + table + "\n" + notes)
+    write_results(args.out, heading, machine.describe(where, ROOT), table, notes, rows, args.idle)
+    print(f"results: {args.out / 'latest.md'}, {args.out / 'latest.png'}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,168 @@
+"""Tests of the benchmark's pure parts: reading process memory from a fixture /proc, and the
+results table's medians, ratios and targets."""
+
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent / "tools"))
+
+import report  # noqa: E402
+from process_memory import (memory, parse_smaps_rollup, process_tree,  # noqa: E402
+                            processes_mentioning)
+
+ROLLUP = """55d4c9a6e000-7ffd2b1f3000 ---p 00000000 00:00 0                          [rollup]
+Rss:              {rss} kB
+Pss:              {pss} kB
+Pss_Dirty:         9000 kB
+Pss_Anon:          8000 kB
+Pss_File:          7000 kB
+Pss_Shmem:          517 kB
+Shared_Clean:     60000 kB
+Private_Dirty:    41000 kB
+Swap:                 0 kB
+SwapPss:              0 kB
+"""
+
+
+class FakeProc:
+    """A /proc folder of made-up processes: pid -> (name, state, parent, arguments, rollup)."""
+
+    def __init__(self, processes):
+        self._folder = tempfile.TemporaryDirectory()
+        self.path = self._folder.name
+        (Path(self.path) / "self").mkdir()  # not a process: to be skipped
+        for pid, (name, state, parent, arguments, rollup) in processes.items():
+            folder = Path(self.path) / str(pid)
+            folder.mkdir()
+            (folder / "stat").write_text(f"{pid} ({name}) {state} {parent} {pid} 0 0 -1 4194560\n")
+            (folder / "cmdline").write_bytes(b"".join(a.encode() + b"\0" for a in arguments))
+            (folder / "smaps_rollup").write_text(rollup)
+
+    def close(self):
+        self._folder.cleanup()
+
+
+def rollup(pss, rss):
+    return ROLLUP.format(pss=pss, rss=rss)
+
+
+class ProcessMemoryTest(unittest.TestCase):
+    def setUp(self):
+        self.proc = FakeProc({
+            100: ("host", "S", 1, ["/app"], rollup(1000, 2000)),
+            # A name with a parenthesis and spaces, as a thread-named process may have.
+            101: ("Web) Content (1", "S", 100, ["/web", "4"], rollup(300, 900)),
+            102: ("net", "S", 101, ["/net"], rollup(20, 80)),
+            103: ("gone", "Z", 100, [], ""),
+            # Forked processes may show all their arguments as one string.
+            104: ("zyg", "S", 100, ["/app --type=renderer --profile=/tmp/p1"], rollup(5, 7)),
+            200: ("other", "S", 1, ["/other"], rollup(99999, 99999)),
+            300: ("crash", "S", 1, ["/handler", "--database=/tmp/p1/crash"], rollup(4, 6)),
+        })
+        self.addCleanup(self.proc.close)
+
+    def test_a_rollup_reads_as_sizes_and_its_address_line_is_no_size(self):
+        sizes = parse_smaps_rollup(rollup(153517, 217668))
+        self.assertEqual(sizes["Pss"], 153517)
+        self.assertEqual(sizes["Rss"], 217668)
+        self.assertEqual(sizes["Pss_Anon"], 8000)
+        self.assertEqual(len(sizes), 10)
+
+    def test_a_tree_holds_the_root_and_every_descendant_only(self):
+        self.assertEqual(process_tree(100, self.proc.path), [100, 101, 103, 104, 102])
+        self.assertEqual(process_tree(102, self.proc.path), [102])
+
+    def test_detached_processes_are_found_by_what_their_command_line_holds(self):
+        self.assertEqual(processes_mentioning("/tmp/p1", self.proc.path), [104, 300])
+
+    def test_memory_sums_by_kind_and_in_total_skipping_zombies_and_repeats(self):
+        kinds = {100: "host", 101: "web", 102: "network", 103: "web", 104: "other", 300: "other"}
+        pids = process_tree(100, self.proc.path) + processes_mentioning("/tmp/p1", self.proc.path)
+        sums = memory(pids, lambda pid, arguments: kinds[pid], self.proc.path)
+        self.assertEqual(sums, {
+            "total": {"Pss": 1329, "Rss": 2993, "processes": 5},
+            "host": {"Pss": 1000, "Rss": 2000, "processes": 1},
+            "web": {"Pss": 300, "Rss": 900, "processes": 1},
+            "network": {"Pss": 20, "Rss": 80, "processes": 1},
+            "other": {"Pss": 9, "Rss": 13, "processes": 2},
+        })
+
+    def test_the_kind_is_told_each_process_and_its_arguments(self):
+        seen = {}
+        memory([100, 104], lambda pid, arguments: seen.setdefault(pid, arguments) and "x",
+               self.proc.path)
+        self.assertEqual(seen, {100: ["/app"], 104: ["/app --type=renderer --profile=/tmp/p1"]})
+
+
+def run(mapped=1000.0, paint=2000.0, load=2500.0, pss=400 * 1024, kinds=None):
+    sizes = {"total": {"Pss": pss, "Rss": 2 * pss, "processes": 3}}
+    sizes.update(kinds or {})
+    return {"navigation": 500.0, "mapped": mapped, "paint": paint, "load": load,
+            "loaded": sizes, "idle": sizes}
+
+
+class ReportTest(unittest.TestCase):
+    def test_a_ratio_is_the_median_of_the_ratios_round_by_round(self):
+        row = report.Row("x", "ms", {"ours": [1, 10, 100], "baseline": [2, 5, 400]})
+        # Rounds: 0.5, 2 and 0.25; the ratio of the medians would be 10 / 5 = 2.
+        self.assertEqual(row.ratio("baseline"), 0.5)
+        self.assertEqual(row.median("ours"), 10)
+        even = report.Row("x", "ms", {"ours": [4, 1, 3, 2]})
+        self.assertEqual(even.median("ours"), 2.5)
+
+    def test_no_ratio_without_a_value_for_every_round(self):
+        for other in ([], [1], [1, 0], None):
+            with self.subTest(other=other):
+                values = {"ours": [1, 2]}
+                if other is not None:
+                    values["baseline"] = other
+                self.assertIsNone(report.Row("x", "ms", values).ratio("baseline"))
+
+    def test_first_paint_target_against_the_baseline(self):
+        for ours, baseline, verdict in ((1050, 1000, "met"), (1060, 1000, "missed"),
+                                        (900, 1000, "met")):
+            with self.subTest(ours=ours, baseline=baseline):
+                runs = {"ours": [run(paint=ours)] * 3, "baseline": [run(paint=baseline)] * 3,
+                        "chromium": [run()] * 3}
+                rows = {r.label: r for r in report.startup_rows(runs, 60)}
+                self.assertEqual(rows["first contentful paint"].verdict(), verdict)
+
+    def test_memory_target_needs_both_ratios(self):
+        for baseline, chromium, verdict in ((500, 600, "met"), (400, 600, "missed"),
+                                            (500, 500, "missed"), (300, 300, "missed")):
+            with self.subTest(baseline=baseline, chromium=chromium):
+                runs = {"ours": [run(pss=300)], "baseline": [run(pss=baseline)],
+                        "chromium": [run(pss=chromium)]}
+                rows = {r.label: r for r in report.startup_rows(runs, 60)}
+                for label in ("PSS once loaded, all processes",
+                              "PSS after 60 s idle, all processes"):
+                    self.assertEqual(rows[label].verdict(), verdict)
+
+    def test_memory_by_kind_in_megabytes_and_zero_where_a_program_has_none(self):
+        runs = {"ours": [run(kinds={"web": {"Pss": 2048, "Rss": 4096}})],
+                "baseline": [run(kinds={"web": {"Pss": 1024, "Rss": 1024}})],
+                "chromium": [run()]}
+        rows = [r for r in report.startup_rows(runs, 60) if r.label == "… web"]
+        self.assertEqual([r.values for r in rows[:2]], [
+            {"ours": [2.0], "baseline": [1.0], "chromium": [0.0]},
+            {"ours": [4.0], "baseline": [1.0], "chromium": [0.0]}])
+        self.assertEqual(rows[0].ratio("baseline"), 2.0)
+        self.assertIsNone(rows[0].ratio("chromium"))
+
+    def test_command_targets_and_cells(self):
+        figures = {"sequentialRate": 4999.6, "inFlightRate": 5000, "before": 1024 * 100,
+                   "after": 1024 * 105.5}
+        rows = report.command_rows({"scheme": figures}, 100_000)
+        self.assertEqual([r.verdict() for r in rows], ["missed", "met", "", "missed"])
+        table = report.markdown(rows).splitlines()
+        self.assertEqual(table[2], "| refused commands, scheme, one at a time | /s | 5,000 "
+                                   "| — | — | — | — | ≥ 5,000/s: **missed** |")
+        self.assertEqual(table[5], "| host RSS growth over 100,000 commands, scheme | MB | 5.50 "
+                                   "| — | — | — | — | ≤ 5 MB: **missed** |")
+
+
+if __name__ == "__main__":
+    unittest.main()
