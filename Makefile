@@ -2,6 +2,12 @@
 PRESET ?= dev
 BUILD := build/$(PRESET)
 PYTHON ?= python3
+# The app's executable: inside its bundle on a Mac.
+ifeq ($(shell uname -s),Darwin)
+APP := $(BUILD)/marvek-tolin-desktop.app/Contents/MacOS/marvek-tolin-desktop
+else
+APP := $(BUILD)/marvek-tolin-desktop
+endif
 # Seconds per fuzz target: long for `make fuzz`, brief after the tests.
 FUZZ_SECONDS ?= 60
 TEST_FUZZ_SECONDS ?= 10
@@ -9,7 +15,7 @@ TEST_FUZZ_SECONDS ?= 10
 .PHONY: run test build deps fuzz package soak bench
 
 run: build
-	@$(PYTHON) tools/run_demo.py --app $(BUILD)/marvek-tolin-desktop \
+	@$(PYTHON) tools/run_demo.py --app $(APP) \
 	  --cert $(BUILD)/dev-certificate/localhost-cert.pem \
 	  --key $(BUILD)/dev-certificate/localhost-key.pem \
 	  --screenshot $(CURDIR)/$(BUILD)/demo-screenshot.png

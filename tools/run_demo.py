@@ -73,7 +73,9 @@ def main():
     try:
         print(f"demo web application: {server.url}", flush=True)
         env = dict(os.environ)
-        headless = not env.get("DISPLAY") and not env.get("WAYLAND_DISPLAY")
+        # A Mac always has its own screen.
+        headless = (sys.platform != "darwin" and not env.get("DISPLAY")
+                    and not env.get("WAYLAND_DISPLAY"))
         if headless:
             display = VirtualDisplay().start()
             bus = SessionBus().start()

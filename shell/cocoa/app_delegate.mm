@@ -1,0 +1,39 @@
+#import "shell/cocoa/app_delegate.h"
+
+#include "shell/cocoa/cocoa_backend.h"
+#include "shell/core.h"
+
+@implementation MTAppDelegate {
+  mt::shell::cocoa::CocoaBackend* _backend;
+}
+
+- (instancetype)initWithBackend:(mt::shell::cocoa::CocoaBackend*)backend {
+  self = [super init];
+  if (self != nil) {
+    _backend = backend;
+  }
+  return self;
+}
+
+- (void)applicationDidFinishLaunching:(NSNotification*)notification {
+  NSApplication* app = NSApplication.sharedApplication;
+  [app setActivationPolicy:NSApplicationActivationPolicyRegular];
+  for (NSWindow* window in app.windows) {
+    if (window.visible) {
+      [window makeKeyAndOrderFront:nil];
+    }
+  }
+  // To the front even when the user switched to another application while this one started.
+  [app activateIgnoringOtherApps:YES];
+  _backend->core().launch();
+}
+
+- (void)applicationWillTerminate:(NSNotification*)notification {
+  _backend->core().exiting();
+}
+
+- (BOOL)applicationShouldHandleReopen:(NSApplication*)sender hasVisibleWindows:(BOOL)flag {
+  return _backend->core().reopen(flag == YES) ? YES : NO;
+}
+
+@end

@@ -1,0 +1,88 @@
+#pragma once
+
+#import <AppKit/AppKit.h>
+#import <WebKit/WebKit.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/navigation/drag_notice.h"
+#include "shell/backend.h"
+
+@class MTAboutTarget;
+@class MTAppDelegate;
+@class MTAppFileSchemeHandler;
+@class MTCommandSchemeHandler;
+@class MTScriptMessageHandler;
+@class MTWebView;
+@class MTWebViewDelegate;
+@class MTWindowDelegate;
+
+namespace mt::shell::cocoa {
+
+// The AppKit + WKWebView translation of the backend interface. Everything runs on the main
+// thread, as AppKit and WebKit require.
+class CocoaBackend final : public Backend {
+ public:
+  explicit CocoaBackend(const AppSettings& settings);
+  ~CocoaBackend() override;
+  CocoaBackend(const CocoaBackend&) = delete;
+  CocoaBackend& operator=(const CocoaBackend&) = delete;
+
+  int run(Core& core) override;
+  std::optional<std::string> running_app_name() override;
+  void install_menu(const MenuBar& bar) override;
+  void close_window(WindowId id) override;
+  void exit_loop(int status) override;
+  Result<void> create_window(WindowId id, const WindowDefinition& definition,
+                             const Url& page) override;
+  void set_zoom(WindowId id, double factor) override;
+  void reload(WindowId id) override;
+  void show_crash_page(WindowId id, const std::string& html) override;
+  Result<void> set_app_icon(const std::vector<std::uint8_t>& png) override;
+  std::optional<std::string> current_url(WindowId id) override;
+
+  Core& core() { return *core_; }
+
+  // The window whose web view is `view`, if it is still open.
+  std::optional<WindowId> window_of(WKWebView* view) const;
+  // The address of the document on screen in window `id`, as of its last commit.
+  std::string committed_url(WindowId id) const;
+  void page_committed(WindowId id);
+  // The window `id` has closed: its web view goes, and the shell hears of it.
+  void window_closed(WindowId id);
+  // Whether a server that presents `trust` for `host` is the web application's own local server,
+  // trusted through the development certificate.
+  bool trusts_server(NSString* host, SecTrustRef trust) const;
+
+ private:
+  struct Slot {
+    WindowId id;
+    NSWindow* window;
+    MTWebView* view;
+    MTWindowDelegate* window_delegate;
+    MTWebViewDelegate* view_delegate;
+    MTScriptMessageHandler* messages;
+    std::string committed_url;
+  };
+
+  Slot* find(WindowId id);
+  const Slot* find(WindowId id) const;
+  WKWebViewConfiguration* web_view_configuration(const WindowDefinition& definition,
+                                                 MTScriptMessageHandler* messages) const;
+
+  Core* core_ = nullptr;
+  int exit_status_ = 0;
+  // Held here: the application and the menu item keep only weak references to them.
+  MTAppDelegate* app_delegate_ = nil;
+  MTAboutTarget* about_target_ = nil;
+  MTCommandSchemeHandler* commands_ = nil;
+  MTAppFileSchemeHandler* app_files_ = nil;
+  std::vector<std::uint8_t> trusted_certificate_;
+  std::vector<Slot> slots_;
+};
+
+}  // namespace mt::shell::cocoa

@@ -1,0 +1,331 @@
+#import "shell/cocoa/cocoa_backend.h"
+
+#import <Security/Security.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "host/bridge/bridge_names.h"
+#include "host/mac_window.h"
+#include "host/navigation/server_trust.h"
+#import "shell/cocoa/app_delegate.h"
+#import "shell/cocoa/cocoa_menu.h"
+#include "shell/cocoa/ns_text.h"
+#import "shell/cocoa/scheme_handlers.h"
+#import "shell/cocoa/script_message_handler.h"
+#import "shell/cocoa/web_view.h"
+#import "shell/cocoa/web_view_delegate.h"
+#import "shell/cocoa/window_delegate.h"
+#include "shell/core.h"
+#include "shell/shell.h"
+
+namespace mt::shell::cocoa {
+namespace {
+
+NSColor* colour_of(const UnitColour& colour) {
+  return [NSColor colorWithSRGBRed:colour.red
+                             green:colour.green
+                              blue:colour.blue
+                             alpha:colour.alpha];
+}
+
+// Sets a switch that the engine has no public interface for, through key-value coding, when the
+// engine has it: an unknown key would raise an exception.
+void set_private_switch(NSObject* object, NSString* key, NSString* setter, bool on) {
+  if ([object respondsToSelector:NSSelectorFromString(setter)]) {
+    [object setValue:(on ? @YES : @NO) forKey:key];
+  }
+}
+
+// The engine's preferences: media plays without a click, pages may go full screen and into
+// picture in picture, and Tab reaches links.
+void set_preferences(WKWebViewConfiguration* configuration, const WindowDefinition& definition) {
+  configuration.mediaTypesRequiringUserActionForPlayback = WKAudiovisualMediaTypeNone;
+  configuration.defaultWebpagePreferences.allowsContentJavaScript =
+      definition.scripting_disabled ? NO : YES;
+  WKPreferences* preferences = configuration.preferences;
+  preferences.tabFocusesLinks = YES;
+  if (@available(macOS 12.3, *)) {
+    preferences.elementFullscreenEnabled = YES;
+  } else {
+    set_private_switch(preferences, @"fullScreenEnabled", @"_setFullScreenEnabled:", true);
+  }
+  set_private_switch(preferences, @"allowsPictureInPictureMediaPlayback",
+                     @"_setAllowsPictureInPictureMediaPlayback:", true);
+}
+
+}  // namespace
+
+CocoaBackend::CocoaBackend(const AppSettings& settings) {
+  if (settings.build.trusted_certificate_pem) {
+    if (auto der = certificate_der(*settings.build.trusted_certificate_pem)) {
+      trusted_certificate_ = std::move(der).value();
+    }
+  }
+}
+
+CocoaBackend::~CocoaBackend() {
+  for (Slot& slot : slots_) {
+    [slot.view.configuration.userContentController
+        removeScriptMessageHandlerForName:to_ns(bridge_names::kMessageHandler)];
+    slot.window.delegate = nil;
+  }
+}
+
+int CocoaBackend::run(Core& core) {
+  core_ = &core;
+  NSApplication* app = NSApplication.sharedApplication;
+  app_delegate_ = [[MTAppDelegate alloc] initWithBackend:this];
+  app.delegate = app_delegate_;
+  // Returns after `exit_loop`; a quit ends the process inside it instead.
+  [app run];
+  return exit_status_;
+}
+
+std::optional<std::string> CocoaBackend::running_app_name() {
+  NSString* name = NSRunningApplication.currentApplication.localizedName;
+  return name == nil ? std::nullopt : std::optional<std::string>(to_std(name));
+}
+
+void CocoaBackend::install_menu(const MenuBar& bar) {
+  about_target_ = [[MTAboutTarget alloc] initWithAbout:bar.about];
+  install_menu_bar(bar, about_target_);
+}
+
+void CocoaBackend::close_window(WindowId id) {
+  if (Slot* slot = find(id)) {
+    // Held here: the window's closing ends its slot, which holds it too.
+    NSWindow* window = slot->window;
+    [window close];
+  }
+}
+
+void CocoaBackend::exit_loop(int status) {
+  exit_status_ = status;
+  NSApplication* app = NSApplication.sharedApplication;
+  [app stop:nil];
+  // The loop looks at the stop only after its next event, so it gets one.
+  [app postEvent:[NSEvent otherEventWithType:NSEventTypeApplicationDefined
+                                    location:NSZeroPoint
+                               modifierFlags:0
+                                   timestamp:0
+                                windowNumber:0
+                                     context:nil
+                                     subtype:0
+                                       data1:0
+                                       data2:0]
+         atStart:YES];
+}
+
+WKWebViewConfiguration* CocoaBackend::web_view_configuration(
+    const WindowDefinition& definition, MTScriptMessageHandler* messages) const {
+  WKWebViewConfiguration* configuration = [[WKWebViewConfiguration alloc] init];
+  WKUserContentController* content = [[WKUserContentController alloc] init];
+  // The bridge in every top-level document before its own scripts, never in frames.
+  [content
+      addUserScript:[[WKUserScript alloc] initWithSource:to_ns(core_->page_script())
+                                           injectionTime:WKUserScriptInjectionTimeAtDocumentStart
+                                        forMainFrameOnly:YES]];
+  [content addScriptMessageHandler:messages name:to_ns(bridge_names::kMessageHandler)];
+  configuration.userContentController = content;
+  [configuration setURLSchemeHandler:commands_ forURLScheme:to_ns(bridge_names::kScheme)];
+  [configuration setURLSchemeHandler:app_files_ forURLScheme:to_ns(bridge_names::kAppFileScheme)];
+  // Cookies and storage persist, in the system's store for this application.
+  configuration.websiteDataStore = [WKWebsiteDataStore defaultDataStore];
+  set_preferences(configuration, definition);
+  return configuration;
+}
+
+Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& definition,
+                                         const Url& page) {
+  if (core_->settings().build.trusted_certificate_pem && trusted_certificate_.empty()) {
+    return Error{"the trusted certificate cannot be read"};
+  }
+  if (commands_ == nil) {
+    commands_ = [[MTCommandSchemeHandler alloc] initWithBackend:this];
+    app_files_ = [[MTAppFileSchemeHandler alloc] initWithBackend:this];
+  }
+  const MacWindowPlan plan = mac_window_plan(definition);
+  const NSRect frame = NSMakeRect(0, 0, plan.content.width, plan.content.height);
+  NSWindow* window =
+      [[NSWindow alloc] initWithContentRect:frame
+                                  styleMask:static_cast<NSWindowStyleMask>(plan.style_mask)
+                                    backing:NSBackingStoreBuffered
+                                      defer:NO];
+  // The slot owns the window; AppKit must not release it again when it closes.
+  window.releasedWhenClosed = NO;
+  window.title = to_ns(plan.title);
+  if (plan.min_content) {
+    window.contentMinSize = NSMakeSize(plan.min_content->width, plan.min_content->height);
+  }
+  if (plan.max_content) {
+    window.contentMaxSize = NSMakeSize(plan.max_content->width, plan.max_content->height);
+  }
+  [window standardWindowButton:NSWindowZoomButton].enabled = plan.zoom_button ? YES : NO;
+
+  MTScriptMessageHandler* messages = [[MTScriptMessageHandler alloc] initWithBackend:this
+                                                                              window:id];
+  MTWebView* view = [[MTWebView alloc] initWithFrame:frame
+                                       configuration:web_view_configuration(definition, messages)];
+  view.allowsBackForwardNavigationGestures = NO;
+  view.allowsMagnification = NO;
+  if (definition.user_agent) {
+    view.customUserAgent = to_ns(*definition.user_agent);
+  }
+  if (@available(macOS 13.3, *)) {
+    view.inspectable = plan.inspectable ? YES : NO;
+  }
+  if (plan.background) {
+    window.backgroundColor = colour_of(*plan.background);
+    // The window's colour shows until the page paints, and wherever it paints nothing.
+    set_private_switch(view, @"drawsBackground", @"_setDrawsBackground:", false);
+    if (@available(macOS 12.0, *)) {
+      view.underPageBackgroundColor = colour_of(*plan.background);
+    }
+  }
+  [view
+      setDragHandler:[this, id](DragNotice notice) { return core_->drag(id, std::move(notice)); }];
+  MTWebViewDelegate* view_delegate = [[MTWebViewDelegate alloc] initWithBackend:this window:id];
+  view.navigationDelegate = view_delegate;
+  view.UIDelegate = view_delegate;
+  MTWindowDelegate* window_delegate = [[MTWindowDelegate alloc] initWithBackend:this window:id];
+  window.delegate = window_delegate;
+  window.contentView = view;
+  slots_.push_back(Slot{id, window, view, window_delegate, view_delegate, messages, {}});
+
+  if (plan.top_left) {
+    // AppKit counts from the bottom-left of the main screen.
+    const NSRect screen = NSScreen.mainScreen.frame;
+    [window setFrameTopLeftPoint:NSMakePoint(NSMinX(screen) + plan.top_left->x,
+                                             NSMaxY(screen) - plan.top_left->y)];
+  } else {
+    [window center];
+  }
+  if (plan.zoom && !window.zoomed) {
+    [window zoom:nil];
+  }
+  [view loadRequest:[NSURLRequest requestWithURL:[NSURL URLWithString:to_ns(page.text())]]];
+  if (plan.focus) {
+    [window makeKeyAndOrderFront:nil];
+  } else if (plan.visible) {
+    [window orderFront:nil];
+  }
+  if (plan.full_screen) {
+    [window toggleFullScreen:nil];
+  }
+  return {};
+}
+
+CocoaBackend::Slot* CocoaBackend::find(WindowId id) {
+  const auto it =
+      std::find_if(slots_.begin(), slots_.end(), [id](const Slot& slot) { return slot.id == id; });
+  return it == slots_.end() ? nullptr : &*it;
+}
+
+const CocoaBackend::Slot* CocoaBackend::find(WindowId id) const {
+  return const_cast<CocoaBackend*>(this)->find(id);
+}
+
+std::optional<WindowId> CocoaBackend::window_of(WKWebView* view) const {
+  const auto it = std::find_if(slots_.begin(), slots_.end(),
+                               [view](const Slot& slot) { return slot.view == view; });
+  return it == slots_.end() ? std::nullopt : std::optional<WindowId>(it->id);
+}
+
+std::string CocoaBackend::committed_url(WindowId id) const {
+  const Slot* slot = find(id);
+  return slot == nullptr ? std::string() : slot->committed_url;
+}
+
+void CocoaBackend::page_committed(WindowId id) {
+  if (Slot* slot = find(id)) {
+    slot->committed_url = to_std(slot->view.URL.absoluteString);
+    core_->page_load(id, PageLoadEvent::started);
+  }
+}
+
+void CocoaBackend::window_closed(WindowId id) {
+  const auto it =
+      std::find_if(slots_.begin(), slots_.end(), [id](const Slot& slot) { return slot.id == id; });
+  if (it == slots_.end()) {
+    return;
+  }
+  // Kept alive to the end of this call, which runs inside the window's own closing.
+  const Slot closed = *it;
+  slots_.erase(it);
+  [closed.view.configuration.userContentController
+      removeScriptMessageHandlerForName:to_ns(bridge_names::kMessageHandler)];
+  [closed.view stopLoading];
+  closed.view.navigationDelegate = nil;
+  closed.view.UIDelegate = nil;
+  closed.window.delegate = nil;
+  core_->window_destroyed(id);
+}
+
+bool CocoaBackend::trusts_server(NSString* host, SecTrustRef trust) const {
+  if (trusted_certificate_.empty()) {
+    return false;
+  }
+  SecCertificateRef leaf = nullptr;
+  NSArray* chain = nil;
+  if (@available(macOS 12.0, *)) {
+    chain = CFBridgingRelease(SecTrustCopyCertificateChain(trust));
+    leaf = chain.count > 0 ? (__bridge SecCertificateRef)chain[0] : nullptr;
+  } else if (SecTrustGetCertificateCount(trust) > 0) {
+    leaf = SecTrustGetCertificateAtIndex(trust, 0);
+  }
+  if (leaf == nullptr) {
+    return false;
+  }
+  NSData* der = CFBridgingRelease(SecCertificateCopyData(leaf));
+  const auto* bytes = static_cast<const std::uint8_t*>(der.bytes);
+  return trust_development_certificate(core_->settings().build.base_page_address, to_std(host),
+                                       {bytes, der.length}, trusted_certificate_);
+}
+
+void CocoaBackend::set_zoom(WindowId id, double factor) {
+  if (Slot* slot = find(id)) {
+    slot->view.pageZoom = factor;
+  }
+}
+
+void CocoaBackend::reload(WindowId id) {
+  if (Slot* slot = find(id)) {
+    [slot->view reload];
+  }
+}
+
+Result<void> CocoaBackend::set_app_icon(const std::vector<std::uint8_t>& png) {
+  NSImage* image = [[NSImage alloc] initWithData:[NSData dataWithBytes:png.data()
+                                                                length:png.size()]];
+  if (image == nil) {
+    return Error{"the icon cannot be decoded"};
+  }
+  NSApplication.sharedApplication.applicationIconImage = image;
+  return {};
+}
+
+void CocoaBackend::show_crash_page(WindowId id, const std::string& html) {
+  if (Slot* slot = find(id)) {
+    [slot->view loadHTMLString:to_ns(html) baseURL:nil];
+  }
+}
+
+std::optional<std::string> CocoaBackend::current_url(WindowId id) {
+  const Slot* slot = find(id);
+  NSURL* url = slot == nullptr ? nil : slot->view.URL;
+  if (url == nil) {
+    return std::nullopt;
+  }
+  return to_std(url.absoluteString);
+}
+
+}  // namespace mt::shell::cocoa
+
+namespace mt::shell {
+
+Result<std::unique_ptr<Backend>> make_platform_backend(const AppSettings& settings) {
+  return std::unique_ptr<Backend>(new cocoa::CocoaBackend(settings));
+}
+
+}  // namespace mt::shell

@@ -1,0 +1,124 @@
+#import "shell/cocoa/web_view_delegate.h"
+
+#include "common/origin.h"
+#include "host/navigation/navigation_policy.h"
+#include "shell/cocoa/cocoa_backend.h"
+#include "shell/cocoa/ns_text.h"
+#include "shell/core.h"
+#include "shell/media_capture.h"
+
+@implementation MTWebViewDelegate {
+  mt::shell::cocoa::CocoaBackend* _backend;
+  mt::shell::WindowId _window;
+}
+
+- (instancetype)initWithBackend:(mt::shell::cocoa::CocoaBackend*)backend
+                         window:(mt::shell::WindowId)window {
+  self = [super init];
+  if (self != nil) {
+    _backend = backend;
+    _window = window;
+  }
+  return self;
+}
+
+- (void)webView:(WKWebView*)webView didCommitNavigation:(WKNavigation*)navigation {
+  _backend->page_committed(_window);
+}
+
+- (void)webView:(WKWebView*)webView didFinishNavigation:(WKNavigation*)navigation {
+  _backend->core().page_load(_window, mt::shell::PageLoadEvent::finished);
+}
+
+- (void)webView:(WKWebView*)webView
+    decidePolicyForNavigationAction:(WKNavigationAction*)navigationAction
+                    decisionHandler:(void (^)(WKNavigationActionPolicy))decisionHandler {
+  bool download = false;
+  if (@available(macOS 11.3, *)) {
+    download = navigationAction.shouldPerformDownload;
+  }
+  decisionHandler(mt::decide_navigation(download) == mt::NavigationDecision::allow
+                      ? WKNavigationActionPolicyAllow
+                      : WKNavigationActionPolicyCancel);
+}
+
+// Every response is shown by the engine, never turned into a download.
+- (void)webView:(WKWebView*)webView
+    decidePolicyForNavigationResponse:(WKNavigationResponse*)navigationResponse
+                      decisionHandler:(void (^)(WKNavigationResponsePolicy))decisionHandler {
+  static_cast<void>(mt::decide_response());
+  decisionHandler(WKNavigationResponsePolicyAllow);
+}
+
+- (void)webViewWebContentProcessDidTerminate:(WKWebView*)webView {
+  _backend->core().web_process_terminated(_window, mt::CrashRecovery::Clock::now());
+}
+
+- (void)webView:(WKWebView*)webView
+    didReceiveAuthenticationChallenge:(NSURLAuthenticationChallenge*)challenge
+                    completionHandler:(void (^)(NSURLSessionAuthChallengeDisposition,
+                                                NSURLCredential*))completionHandler {
+  NSURLProtectionSpace* space = challenge.protectionSpace;
+  if ([space.authenticationMethod isEqualToString:NSURLAuthenticationMethodServerTrust] &&
+      space.serverTrust != nullptr && _backend->trusts_server(space.host, space.serverTrust)) {
+    completionHandler(NSURLSessionAuthChallengeUseCredential,
+                      [NSURLCredential credentialForTrust:space.serverTrust]);
+    return;
+  }
+  completionHandler(NSURLSessionAuthChallengePerformDefaultHandling, nil);
+}
+
+// No web view for a new window: a script's window.open gets null, and nothing opens.
+- (WKWebView*)webView:(WKWebView*)webView
+    createWebViewWithConfiguration:(WKWebViewConfiguration*)configuration
+               forNavigationAction:(WKNavigationAction*)navigationAction
+                    windowFeatures:(WKWindowFeatures*)windowFeatures {
+  return mt::create_web_view_for_new_window() ? webView : nil;
+}
+
+- (void)webView:(WKWebView*)webView
+    requestMediaCapturePermissionForOrigin:(WKSecurityOrigin*)origin
+                          initiatedByFrame:(WKFrameInfo*)frame
+                                      type:(WKMediaCaptureType)type
+                           decisionHandler:(void (^)(WKPermissionDecision))decisionHandler
+    API_AVAILABLE(macos(12.0)) {
+  using mt::shell::cocoa::to_std;
+  const auto decision = _backend->core().media_capture_request(
+      _window, mt::shell::capture_type_of_number(static_cast<long>(type)),
+      mt::origin_of_parts(to_std(origin.protocol), to_std(origin.host), origin.port));
+  switch (decision) {
+    case mt::shell::PermissionDecision::grant:
+      decisionHandler(WKPermissionDecisionGrant);
+      return;
+    case mt::shell::PermissionDecision::deny:
+      decisionHandler(WKPermissionDecisionDeny);
+      return;
+    case mt::shell::PermissionDecision::prompt:
+      decisionHandler(WKPermissionDecisionPrompt);
+      return;
+  }
+  decisionHandler(WKPermissionDecisionPrompt);
+}
+
+- (void)webView:(WKWebView*)webView
+    runOpenPanelWithParameters:(WKOpenPanelParameters*)parameters
+              initiatedByFrame:(WKFrameInfo*)frame
+             completionHandler:(void (^)(NSArray<NSURL*>*))completionHandler {
+  const mt::FileChooserOptions options = mt::file_chooser_options(
+      parameters.allowsMultipleSelection == YES, parameters.allowsDirectories == YES);
+  NSOpenPanel* panel = [NSOpenPanel openPanel];
+  panel.canChooseFiles = YES;
+  panel.canChooseDirectories = options.folders ? YES : NO;
+  panel.allowsMultipleSelection = options.multiple ? YES : NO;
+  NSWindow* window = webView.window;
+  if (window == nil) {
+    completionHandler([panel runModal] == NSModalResponseOK ? panel.URLs : nil);
+    return;
+  }
+  [panel beginSheetModalForWindow:window
+                completionHandler:^(NSModalResponse result) {
+                  completionHandler(result == NSModalResponseOK ? panel.URLs : nil);
+                }];
+}
+
+@end

@@ -1,0 +1,270 @@
+// Stand-in declarations of the AppKit interfaces that the macOS backend calls, written from
+// Apple's public documentation (developer.apple.com/documentation/<path> for each "doc:" path).
+// Only what the backend uses is here; a call of anything else fails the check.
+#pragma once
+
+#import <Foundation/Foundation.h>
+
+@class NSEvent;
+@class NSMenu;
+@class NSScreen;
+@class NSWindow;
+
+// doc: appkit/nscolor
+@interface NSColor : NSObject <NSCopying>
++ (NSColor*)colorWithSRGBRed:(CGFloat)red
+                       green:(CGFloat)green
+                        blue:(CGFloat)blue
+                       alpha:(CGFloat)alpha;  // doc: appkit/nscolor/colorwithsrgbred
+@end
+
+// doc: appkit/nsimage
+@interface NSImage : NSObject <NSCopying>
+- (instancetype)initWithData:(NSData*)data;  // doc: appkit/nsimage/initwithdata
+@end
+
+// doc: appkit/nsresponder
+@interface NSResponder : NSObject
+@end
+
+// doc: appkit/nspasteboard
+typedef NSString* NSPasteboardType;
+extern NSPasteboardType const NSPasteboardTypeFileURL;  // doc: appkit/nspasteboardtypefileurl
+extern NSPasteboardType const NSPasteboardTypeURL;      // doc: appkit/nspasteboardtypeurl
+extern NSPasteboardType const NSPasteboardTypeString;   // doc: appkit/nspasteboardtypestring
+typedef NSString* NSPasteboardReadingOptionKey;
+extern NSPasteboardReadingOptionKey const NSPasteboardURLReadingFileURLsOnlyKey;  // doc: appkit/nspasteboardurlreadingfileurlsonlykey
+@interface NSPasteboard : NSObject
+- (NSArray*)readObjectsForClasses:(NSArray<Class>*)classArray
+                          options:(NSDictionary<NSPasteboardReadingOptionKey, id>*)options;  // doc: appkit/nspasteboard/readobjectsforclasses
+@end
+
+// doc: appkit/nsdragoperation
+typedef NS_OPTIONS(NSUInteger, NSDragOperation){
+    NSDragOperationNone = 0,
+    NSDragOperationCopy = 1,
+    NSDragOperationLink = 2,
+    NSDragOperationGeneric = 4,
+    NSDragOperationPrivate = 8,
+    NSDragOperationMove = 16,
+    NSDragOperationDelete = 32,
+};
+
+// doc: appkit/nsdragginginfo
+@protocol NSDraggingInfo <NSObject>
+@property(readonly) NSPasteboard* draggingPasteboard;  // doc: appkit/nsdragginginfo/draggingpasteboard
+@property(readonly) NSPoint draggingLocation;          // doc: appkit/nsdragginginfo/dragginglocation
+@end
+
+// doc: appkit/nsdraggingdestination
+@protocol NSDraggingDestination <NSObject>
+@optional
+- (NSDragOperation)draggingEntered:(id<NSDraggingInfo>)sender;  // doc: appkit/nsdraggingdestination/draggingentered
+- (NSDragOperation)draggingUpdated:(id<NSDraggingInfo>)sender;  // doc: appkit/nsdraggingdestination/draggingupdated
+- (void)draggingExited:(id<NSDraggingInfo>)sender;              // doc: appkit/nsdraggingdestination/draggingexited
+- (BOOL)prepareForDragOperation:(id<NSDraggingInfo>)sender;     // doc: appkit/nsdraggingdestination/preparefordragoperation
+- (BOOL)performDragOperation:(id<NSDraggingInfo>)sender;        // doc: appkit/nsdraggingdestination/performdragoperation
+- (void)concludeDragOperation:(id<NSDraggingInfo>)sender;       // doc: appkit/nsdraggingdestination/concludedragoperation
+- (void)draggingEnded:(id<NSDraggingInfo>)sender;               // doc: appkit/nsdraggingdestination/draggingended
+@end
+
+// doc: appkit/nsview
+@interface NSView : NSResponder
+- (instancetype)initWithFrame:(NSRect)frameRect;                    // doc: appkit/nsview/initwithframe
+@property(readonly, getter=isFlipped) BOOL flipped;                 // doc: appkit/nsview/isflipped
+@property NSRect bounds;                                            // doc: appkit/nsview/bounds
+@property(readonly) NSWindow* window;                               // doc: appkit/nsview/window
+- (NSPoint)convertPoint:(NSPoint)point fromView:(NSView*)view;     // doc: appkit/nsview/convertpoint
+- (void)registerForDraggedTypes:(NSArray<NSPasteboardType>*)newTypes;  // doc: appkit/nsview/registerfordraggedtypes
+@end
+
+// doc: appkit/nscontrol, appkit/nsbutton
+@interface NSControl : NSView
+@property(getter=isEnabled) BOOL enabled;  // doc: appkit/nscontrol/enabled
+@end
+@interface NSButton : NSControl
+@end
+
+// doc: appkit/nsscreen
+@interface NSScreen : NSObject
+@property(class, readonly) NSScreen* mainScreen;  // doc: appkit/nsscreen/mainscreen
+@property(readonly) NSRect frame;                 // doc: appkit/nsscreen/frame
+@end
+
+// doc: appkit/nswindow/stylemask
+typedef NS_OPTIONS(NSUInteger, NSWindowStyleMask){
+    NSWindowStyleMaskBorderless = 0,
+    NSWindowStyleMaskTitled = 1 << 0,
+    NSWindowStyleMaskClosable = 1 << 1,
+    NSWindowStyleMaskMiniaturizable = 1 << 2,
+    NSWindowStyleMaskResizable = 1 << 3,
+};
+// doc: appkit/nswindow/backingstoretype
+typedef NS_ENUM(NSUInteger, NSBackingStoreType){
+    NSBackingStoreRetained = 0,
+    NSBackingStoreNonretained = 1,
+    NSBackingStoreBuffered = 2,
+};
+// doc: appkit/nswindow/buttontype
+typedef NS_ENUM(NSUInteger, NSWindowButton){
+    NSWindowCloseButton = 0,
+    NSWindowMiniaturizeButton = 1,
+    NSWindowZoomButton = 2,
+};
+
+@protocol NSWindowDelegate;
+
+// doc: appkit/nswindow
+@interface NSWindow : NSResponder
+- (instancetype)initWithContentRect:(NSRect)contentRect
+                          styleMask:(NSWindowStyleMask)style
+                            backing:(NSBackingStoreType)backingStoreType
+                              defer:(BOOL)flag;           // doc: appkit/nswindow/initwithcontentrect
+@property(getter=isReleasedWhenClosed) BOOL releasedWhenClosed;  // doc: appkit/nswindow/releasedwhenclosed
+@property(copy) NSString* title;                          // doc: appkit/nswindow/title
+@property NSSize contentMinSize;                          // doc: appkit/nswindow/contentminsize
+@property NSSize contentMaxSize;                          // doc: appkit/nswindow/contentmaxsize
+@property(copy) NSColor* backgroundColor;                 // doc: appkit/nswindow/backgroundcolor
+@property(weak) id<NSWindowDelegate> delegate;            // doc: appkit/nswindow/delegate
+@property(strong) NSView* contentView;                    // doc: appkit/nswindow/contentview
+@property(readonly, getter=isVisible) BOOL visible;       // doc: appkit/nswindow/visible
+@property(readonly, getter=isZoomed) BOOL zoomed;         // doc: appkit/nswindow/zoomed
+- (NSButton*)standardWindowButton:(NSWindowButton)b;      // doc: appkit/nswindow/standardwindowbutton
+- (void)setFrameTopLeftPoint:(NSPoint)point;              // doc: appkit/nswindow/setframetopleftpoint
+- (void)center;                                           // doc: appkit/nswindow/center
+- (void)zoom:(id)sender;                                  // doc: appkit/nswindow/zoom
+- (void)makeKeyAndOrderFront:(id)sender;                  // doc: appkit/nswindow/makekeyandorderfront
+- (void)orderFront:(id)sender;                            // doc: appkit/nswindow/orderfront
+- (void)toggleFullScreen:(id)sender;                      // doc: appkit/nswindow/togglefullscreen
+- (void)close;                                            // doc: appkit/nswindow/close
+@end
+
+// doc: appkit/nswindowdelegate
+@protocol NSWindowDelegate <NSObject>
+@optional
+- (BOOL)windowShouldClose:(NSWindow*)sender;                   // doc: appkit/nswindowdelegate/windowshouldclose
+- (void)windowWillClose:(NSNotification*)notification;         // doc: appkit/nswindowdelegate/windowwillclose
+- (void)windowDidBecomeKey:(NSNotification*)notification;      // doc: appkit/nswindowdelegate/windowdidbecomekey
+- (void)windowDidMiniaturize:(NSNotification*)notification;    // doc: appkit/nswindowdelegate/windowdidminiaturize
+@end
+
+// doc: appkit/nsevent/eventtype, appkit/nsevent/modifierflags
+typedef NS_ENUM(NSUInteger, NSEventType){
+    NSEventTypeApplicationDefined = 15,
+};
+typedef NS_OPTIONS(NSUInteger, NSEventModifierFlags){
+    NSEventModifierFlagShift = 1 << 17,
+    NSEventModifierFlagControl = 1 << 18,
+    NSEventModifierFlagOption = 1 << 19,
+    NSEventModifierFlagCommand = 1 << 20,
+};
+@class NSGraphicsContext;
+// doc: appkit/nsevent
+@interface NSEvent : NSObject <NSCopying>
++ (NSEvent*)otherEventWithType:(NSEventType)type
+                      location:(NSPoint)location
+                 modifierFlags:(NSEventModifierFlags)flags
+                     timestamp:(NSTimeInterval)time
+                  windowNumber:(NSInteger)wNum
+                       context:(NSGraphicsContext*)unusedPassNil
+                       subtype:(short)subtype
+                         data1:(NSInteger)d1
+                         data2:(NSInteger)d2;  // doc: appkit/nsevent/othereventwithtype
+@end
+
+// doc: appkit/nsmenuitem
+@interface NSMenuItem : NSObject <NSCopying>
++ (NSMenuItem*)separatorItem;                           // doc: appkit/nsmenuitem/separatoritem
+- (instancetype)initWithTitle:(NSString*)string
+                       action:(SEL)selector
+                keyEquivalent:(NSString*)charCode;      // doc: appkit/nsmenuitem/initwithtitle
+@property(copy) NSString* title;                        // doc: appkit/nsmenuitem/title
+@property NSEventModifierFlags keyEquivalentModifierMask;  // doc: appkit/nsmenuitem/keyequivalentmodifiermask
+@property(getter=isEnabled) BOOL enabled;               // doc: appkit/nsmenuitem/enabled
+@property(weak) id target;                              // doc: appkit/nsmenuitem/target
+@property(strong) NSMenu* submenu;                      // doc: appkit/nsmenuitem/submenu
+@end
+
+// doc: appkit/nsmenu
+@interface NSMenu : NSObject <NSCopying>
+- (instancetype)initWithTitle:(NSString*)title;  // doc: appkit/nsmenu/initwithtitle
+- (void)addItem:(NSMenuItem*)newItem;            // doc: appkit/nsmenu/additem
+@end
+
+// doc: appkit/nsapplication/activationpolicy
+typedef NS_ENUM(NSInteger, NSApplicationActivationPolicy){
+    NSApplicationActivationPolicyRegular = 0,
+    NSApplicationActivationPolicyAccessory = 1,
+    NSApplicationActivationPolicyProhibited = 2,
+};
+// doc: appkit/nsapplication/abouttpaneloptionkey
+typedef NSString* NSAboutPanelOptionKey;
+extern NSAboutPanelOptionKey const NSAboutPanelOptionApplicationName API_AVAILABLE(macos(10.13));     // doc: appkit/nsaboutpaneloptionapplicationname
+extern NSAboutPanelOptionKey const NSAboutPanelOptionApplicationVersion API_AVAILABLE(macos(10.13));  // doc: appkit/nsaboutpaneloptionapplicationversion
+
+@protocol NSApplicationDelegate;
+
+// doc: appkit/nsapplication
+@interface NSApplication : NSResponder
+@property(class, readonly, strong) NSApplication* sharedApplication;  // doc: appkit/nsapplication/sharedapplication
+@property(weak) id<NSApplicationDelegate> delegate;                   // doc: appkit/nsapplication/delegate
+@property(readonly, copy) NSArray<NSWindow*>* windows;                // doc: appkit/nsapplication/windows
+@property(strong) NSMenu* mainMenu;                                   // doc: appkit/nsapplication/mainmenu
+@property(strong) NSMenu* windowsMenu;                                // doc: appkit/nsapplication/windowsmenu
+@property(strong) NSMenu* helpMenu;                                   // doc: appkit/nsapplication/helpmenu
+@property(strong) NSMenu* servicesMenu;                               // doc: appkit/nsapplication/servicesmenu
+@property(strong) NSImage* applicationIconImage;                      // doc: appkit/nsapplication/applicationiconimage
+- (BOOL)setActivationPolicy:(NSApplicationActivationPolicy)activationPolicy;  // doc: appkit/nsapplication/setactivationpolicy
+- (void)activateIgnoringOtherApps:(BOOL)flag
+    API_DEPRECATED("use activate", macos(10.0, 14.0));                // doc: appkit/nsapplication/activateignoringotherapps
+- (void)run;                                                          // doc: appkit/nsapplication/run
+- (void)stop:(id)sender;                                              // doc: appkit/nsapplication/stop
+- (void)terminate:(id)sender;                                         // doc: appkit/nsapplication/terminate
+- (void)postEvent:(NSEvent*)event atStart:(BOOL)flag;                 // doc: appkit/nsapplication/postevent
+- (void)orderFrontStandardAboutPanelWithOptions:
+    (NSDictionary<NSAboutPanelOptionKey, id>*)optionsDictionary;      // doc: appkit/nsapplication/orderfrontstandardaboutpanelwith
+@end
+
+// doc: appkit/nsapplication/terminatereply
+typedef NS_ENUM(NSUInteger, NSApplicationTerminateReply){
+    NSTerminateCancel = 0,
+    NSTerminateNow = 1,
+    NSTerminateLater = 2,
+};
+
+// doc: appkit/nsapplicationdelegate
+@protocol NSApplicationDelegate <NSObject>
+@optional
+- (void)applicationWillFinishLaunching:(NSNotification*)notification;  // doc: appkit/nsapplicationdelegate/applicationwillfinishlaunching
+- (void)applicationDidFinishLaunching:(NSNotification*)notification;   // doc: appkit/nsapplicationdelegate/applicationdidfinishlaunching
+- (NSApplicationTerminateReply)applicationShouldTerminate:(NSApplication*)sender;  // doc: appkit/nsapplicationdelegate/applicationshouldterminate
+- (void)applicationWillTerminate:(NSNotification*)notification;        // doc: appkit/nsapplicationdelegate/applicationwillterminate
+- (BOOL)applicationShouldHandleReopen:(NSApplication*)sender
+                    hasVisibleWindows:(BOOL)flag;                      // doc: appkit/nsapplicationdelegate/applicationshouldhandlereopen
+- (BOOL)applicationShouldTerminateAfterLastWindowClosed:(NSApplication*)sender;  // doc: appkit/nsapplicationdelegate/applicationshouldterminateafterl
+@end
+
+// doc: appkit/nsrunningapplication
+@interface NSRunningApplication : NSObject
+@property(class, readonly) NSRunningApplication* currentApplication;  // doc: appkit/nsrunningapplication/currentapplication
+@property(readonly) NSString* localizedName;                          // doc: appkit/nsrunningapplication/localizedname
+@end
+
+// doc: appkit/nsapplication/modalresponse
+typedef NSInteger NSModalResponse;
+static const NSModalResponse NSModalResponseOK = 1;      // doc: appkit/nsapplication/modalresponse/ok
+static const NSModalResponse NSModalResponseCancel = 0;  // doc: appkit/nsapplication/modalresponse/cancel
+
+// doc: appkit/nssavepanel, appkit/nsopenpanel
+@interface NSSavePanel : NSWindow
+- (NSModalResponse)runModal;  // doc: appkit/nssavepanel/runmodal
+- (void)beginSheetModalForWindow:(NSWindow*)window
+               completionHandler:(void (^)(NSModalResponse result))handler;  // doc: appkit/nssavepanel/beginsheetmodalforwindow
+@end
+@interface NSOpenPanel : NSSavePanel
++ (NSOpenPanel*)openPanel;                       // doc: appkit/nsopenpanel/openpanel
+@property BOOL canChooseFiles;                   // doc: appkit/nsopenpanel/canchoosefiles
+@property BOOL canChooseDirectories;             // doc: appkit/nsopenpanel/canchoosedirectories
+@property BOOL allowsMultipleSelection;          // doc: appkit/nsopenpanel/allowsmultipleselection
+@property(readonly) NSArray<NSURL*>* URLs;       // doc: appkit/nsopenpanel/urls
+@end

@@ -1,0 +1,268 @@
+// Stand-in declarations of the Foundation and Core Foundation interfaces that the macOS backend
+// calls, written from Apple's public documentation (developer.apple.com/documentation/<path> for
+// each "doc:" path). Only what the backend uses is here; a call of anything else fails the check.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "availability.h"
+
+// doc: objectivec/bool
+typedef bool BOOL;
+#define YES __objc_yes
+#define NO __objc_no
+// doc: objectivec/nil
+#define nil nullptr
+// doc: objectivec/nsinteger, objectivec/nsuinteger
+typedef long NSInteger;
+typedef unsigned long NSUInteger;
+// doc: corefoundation/cgfloat
+typedef double CGFloat;
+// doc: foundation/nstimeinterval
+typedef double NSTimeInterval;
+
+// doc: corefoundation/cftyperef, corefoundation/cfindex
+typedef const void* CFTypeRef;
+typedef long CFIndex;
+typedef const struct __CFData* CFDataRef;
+typedef const struct __CFArray* CFArrayRef;
+// doc: foundation/1cfbridgingrelease
+id CFBridgingRelease(CFTypeRef object);
+// doc: corefoundation/1cfarraygetvalueatindex
+const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index);
+
+// doc: foundation/nspoint, foundation/nssize, foundation/nsrect
+typedef struct CGPoint {
+  CGFloat x;
+  CGFloat y;
+} NSPoint;
+typedef struct CGSize {
+  CGFloat width;
+  CGFloat height;
+} NSSize;
+typedef struct CGRect {
+  NSPoint origin;
+  NSSize size;
+} NSRect;
+// doc: foundation/nszeropoint
+extern const NSPoint NSZeroPoint;
+// doc: foundation/nsmakerect, foundation/nsmakesize, foundation/nsmakepoint
+static inline NSRect NSMakeRect(CGFloat x, CGFloat y, CGFloat w, CGFloat h) {
+  return NSRect{{x, y}, {w, h}};
+}
+static inline NSSize NSMakeSize(CGFloat w, CGFloat h) {
+  return NSSize{w, h};
+}
+static inline NSPoint NSMakePoint(CGFloat x, CGFloat y) {
+  return NSPoint{x, y};
+}
+// doc: foundation/nsheight, foundation/nsminx, foundation/nsmaxy
+static inline CGFloat NSHeight(NSRect r) {
+  return r.size.height;
+}
+static inline CGFloat NSMinX(NSRect r) {
+  return r.origin.x;
+}
+static inline CGFloat NSMaxY(NSRect r) {
+  return r.origin.y + r.size.height;
+}
+
+@class NSString;
+@class NSMethodSignature;
+
+// doc: objectivec/nsobjectprotocol
+@protocol NSObject
+- (BOOL)isEqual:(id)object;
+@property(readonly) NSUInteger hash;
+- (BOOL)isKindOfClass:(Class)aClass;
+- (BOOL)respondsToSelector:(SEL)aSelector;
+@end
+
+// doc: objectivec/nsobject
+__attribute__((objc_root_class))
+@interface NSObject <NSObject> {
+  Class isa;
+}
++ (instancetype)alloc;                 // doc: objectivec/nsobject/alloc
++ (instancetype)new;                   // doc: objectivec/nsobject/new
+- (instancetype)init;                  // doc: objectivec/nsobject/init
++ (Class)class;                        // doc: objectivec/nsobject/class
++ (BOOL)instancesRespondToSelector:(SEL)aSelector;
+@end
+
+// doc: foundation/nscopying
+@protocol NSCopying
+- (id)copyWithZone:(void*)zone;
+@end
+
+// doc: foundation/nsfastenumeration
+typedef struct {
+  unsigned long state;
+  __unsafe_unretained id* itemsPtr;
+  unsigned long* mutationsPtr;
+  unsigned long extra[5];
+} NSFastEnumerationState;
+@protocol NSFastEnumeration
+- (NSUInteger)countByEnumeratingWithState:(NSFastEnumerationState*)state
+                                  objects:(__unsafe_unretained id[])buffer
+                                    count:(NSUInteger)len;
+@end
+
+// doc: objectivec/nsobject/nskeyvaluecoding (the informal protocol)
+@interface NSObject (NSKeyValueCoding)
+- (void)setValue:(id)value forKey:(NSString*)key;  // doc: objectivec/nsobject/setvalue
+@end
+
+// doc: foundation/nsstring
+typedef NSUInteger NSStringEncoding;
+static const NSStringEncoding NSUTF8StringEncoding = 4;  // doc: foundation/nsutf8stringencoding
+@interface NSString : NSObject <NSCopying>
+- (instancetype)initWithBytes:(const void*)bytes
+                       length:(NSUInteger)len
+                     encoding:(NSStringEncoding)encoding;  // doc: foundation/nsstring/initwithbytes
+@property(readonly) const char* UTF8String;           // doc: foundation/nsstring/utf8string
+- (BOOL)isEqualToString:(NSString*)aString;            // doc: foundation/nsstring/isequaltostring
+@end
+// doc: foundation/1nsselectorfromstring
+SEL NSSelectorFromString(NSString* aSelectorName);
+
+// doc: foundation/nsnumber
+@interface NSNumber : NSObject <NSCopying>
++ (NSNumber*)numberWithBool:(BOOL)value;  // doc: foundation/nsnumber/numberwithbool
+@end
+
+// doc: foundation/nsdata
+@interface NSData : NSObject <NSCopying>
++ (instancetype)dataWithBytes:(const void*)bytes length:(NSUInteger)length;  // doc: foundation/nsdata/datawithbytes
+@property(readonly) const void* bytes;     // doc: foundation/nsdata/bytes
+@property(readonly) NSUInteger length;     // doc: foundation/nsdata/length
+@end
+
+// doc: foundation/nsarray
+@interface NSArray<__covariant ObjectType> : NSObject <NSCopying, NSFastEnumeration>
++ (instancetype)arrayWithObjects:(const ObjectType[])objects count:(NSUInteger)cnt;  // doc: foundation/nsarray/arraywithobjects
+@property(readonly) NSUInteger count;                            // doc: foundation/nsarray/count
+@property(readonly) ObjectType firstObject;                      // doc: foundation/nsarray/firstobject
+- (ObjectType)objectAtIndexedSubscript:(NSUInteger)idx;         // doc: foundation/nsarray/objectatindexedsubscript
+@end
+
+// doc: foundation/nsmutablearray
+@interface NSMutableArray<ObjectType> : NSArray <ObjectType>
++ (instancetype)array;                       // doc: foundation/nsarray/array
+- (void)addObject:(ObjectType)anObject;      // doc: foundation/nsmutablearray/addobject
+@end
+
+// doc: foundation/nsdictionary
+@interface NSDictionary<__covariant KeyType, __covariant ObjectType>
+    : NSObject <NSCopying, NSFastEnumeration>
++ (instancetype)dictionaryWithObjects:(const ObjectType[])objects
+                              forKeys:(const KeyType<NSCopying>[])keys
+                                count:(NSUInteger)cnt;  // doc: foundation/nsdictionary/dictionarywithobjects
+- (ObjectType)objectForKeyedSubscript:(KeyType)key;    // doc: foundation/nsdictionary/objectforkeyedsubscript
+@end
+
+// doc: foundation/nsmutabledictionary
+@interface NSMutableDictionary<KeyType, ObjectType> : NSDictionary <KeyType, ObjectType>
++ (instancetype)dictionary;  // doc: foundation/nsdictionary/dictionary
+- (void)setObject:(ObjectType)obj forKeyedSubscript:(KeyType<NSCopying>)key;  // doc: foundation/nsmutabledictionary/setobject
+@end
+
+// doc: foundation/nsset, foundation/nsmutableset
+@interface NSSet<__covariant ObjectType> : NSObject <NSCopying, NSFastEnumeration>
+- (BOOL)containsObject:(ObjectType)anObject;  // doc: foundation/nsset/containsobject
+@end
+@interface NSMutableSet<ObjectType> : NSSet <ObjectType>
++ (instancetype)set;                           // doc: foundation/nsset/set
+- (void)addObject:(ObjectType)object;          // doc: foundation/nsmutableset/addobject
+- (void)removeObject:(ObjectType)object;       // doc: foundation/nsmutableset/removeobject
+@end
+
+// doc: foundation/nsnotification
+@interface NSNotification : NSObject <NSCopying>
+@end
+
+// doc: foundation/nserror
+typedef NSString* NSErrorDomain;
+extern NSErrorDomain const NSURLErrorDomain;  // doc: foundation/nsurlerrordomain
+enum {
+  NSURLErrorCancelled = -999,  // doc: foundation/1url_loading_system_error_codes/nsurlerrorcancelled
+};
+@interface NSError : NSObject <NSCopying>
++ (instancetype)errorWithDomain:(NSErrorDomain)domain
+                           code:(NSInteger)code
+                       userInfo:(NSDictionary<NSString*, id>*)dict;  // doc: foundation/nserror/errorwithdomain
+@end
+
+// doc: foundation/nsurl
+@interface NSURL : NSObject <NSCopying>
++ (instancetype)URLWithString:(NSString*)URLString;      // doc: foundation/nsurl/urlwithstring
+@property(readonly, copy) NSString* absoluteString;      // doc: foundation/nsurl/absolutestring
+@property(readonly, copy) NSString* path;                // doc: foundation/nsurl/path
+@property(readonly, getter=isFileURL) BOOL fileURL;      // doc: foundation/nsurl/fileurl
+@end
+
+// doc: foundation/nsurlcomponents
+@interface NSURLComponents : NSObject <NSCopying>
++ (instancetype)componentsWithURL:(NSURL*)url
+          resolvingAgainstBaseURL:(BOOL)resolve;  // doc: foundation/nsurlcomponents/componentswithurl
+@property(copy) NSString* percentEncodedPath;     // doc: foundation/nsurlcomponents/percentencodedpath
+@end
+
+// doc: foundation/nsstream, foundation/nsinputstream
+@interface NSStream : NSObject
+- (void)open;   // doc: foundation/nsstream/open
+- (void)close;  // doc: foundation/nsstream/close
+@end
+@interface NSInputStream : NSStream
+- (NSInteger)read:(uint8_t*)buffer maxLength:(NSUInteger)len;  // doc: foundation/nsinputstream/read
+@end
+
+// doc: foundation/nsurlrequest
+@interface NSURLRequest : NSObject <NSCopying>
++ (instancetype)requestWithURL:(NSURL*)URL;                      // doc: foundation/nsurlrequest/requestwithurl
+@property(readonly, copy) NSURL* URL;                            // doc: foundation/nsurlrequest/url
+@property(readonly, copy) NSString* HTTPMethod;                  // doc: foundation/nsurlrequest/httpmethod
+@property(readonly, copy) NSData* HTTPBody;                      // doc: foundation/nsurlrequest/httpbody
+@property(readonly, strong) NSInputStream* HTTPBodyStream;       // doc: foundation/nsurlrequest/httpbodystream
+@property(readonly, copy) NSDictionary<NSString*, NSString*>* allHTTPHeaderFields;  // doc: foundation/nsurlrequest/allhttpheaderfields
+@end
+
+// doc: foundation/nsurlresponse, foundation/nshttpurlresponse
+@interface NSURLResponse : NSObject <NSCopying>
+@end
+@interface NSHTTPURLResponse : NSURLResponse
+- (instancetype)initWithURL:(NSURL*)url
+                 statusCode:(NSInteger)statusCode
+                HTTPVersion:(NSString*)HTTPVersion
+               headerFields:(NSDictionary<NSString*, NSString*>*)headerFields;  // doc: foundation/nshttpurlresponse/initwithurl
+@end
+
+// Server trust, as Security declares it (doc: security/sectrust).
+typedef struct __SecTrust* SecTrustRef;
+
+// doc: foundation/nsurlprotectionspace
+extern NSString* const NSURLAuthenticationMethodServerTrust;  // doc: foundation/nsurlauthenticationmethodservertrust
+@interface NSURLProtectionSpace : NSObject <NSCopying>
+@property(readonly, copy) NSString* host;                  // doc: foundation/nsurlprotectionspace/host
+@property(readonly, copy) NSString* authenticationMethod;  // doc: foundation/nsurlprotectionspace/authenticationmethod
+@property(readonly) SecTrustRef serverTrust;               // doc: foundation/nsurlprotectionspace/servertrust
+@end
+
+// doc: foundation/urlauthenticationchallenge
+@interface NSURLAuthenticationChallenge : NSObject
+@property(readonly, copy) NSURLProtectionSpace* protectionSpace;  // doc: foundation/urlauthenticationchallenge/protectionspace
+@end
+
+// doc: foundation/urlcredential
+@interface NSURLCredential : NSObject <NSCopying>
++ (NSURLCredential*)credentialForTrust:(SecTrustRef)trust;  // doc: foundation/urlcredential/credentialfortrust
+@end
+
+// doc: foundation/urlsession/authchallengedisposition
+typedef NS_ENUM(NSInteger, NSURLSessionAuthChallengeDisposition){
+    NSURLSessionAuthChallengeUseCredential = 0,
+    NSURLSessionAuthChallengePerformDefaultHandling = 1,
+    NSURLSessionAuthChallengeCancelAuthenticationChallenge = 2,
+    NSURLSessionAuthChallengeRejectProtectionSpace = 3,
+};
