@@ -2,12 +2,9 @@
 
 #import <AppKit/AppKit.h>
 
-namespace mt::shell::cocoa {
-class CocoaBackend;
-}
+#import "shell/cocoa/backend_object.h"
 
 // The application's launch, reopen and terminate answers. No `applicationShouldTerminate:`: a
 // quit goes ahead without asking anyone.
-@interface MTAppDelegate : NSObject <NSApplicationDelegate>
-- (instancetype)initWithBackend:(mt::shell::cocoa::CocoaBackend*)backend;
+@interface MTAppDelegate : MTBackendObject <NSApplicationDelegate>
 @end

@@ -3,17 +3,7 @@
 #include "shell/cocoa/cocoa_backend.h"
 #include "shell/core.h"
 
-@implementation MTAppDelegate {
-  mt::shell::cocoa::CocoaBackend* _backend;
-}
-
-- (instancetype)initWithBackend:(mt::shell::cocoa::CocoaBackend*)backend {
-  self = [super init];
-  if (self != nil) {
-    _backend = backend;
-  }
-  return self;
-}
+@implementation MTAppDelegate
 
 - (void)applicationDidFinishLaunching:(NSNotification*)notification {
   NSApplication* app = NSApplication.sharedApplication;

@@ -2,16 +2,12 @@
 
 #import <WebKit/WebKit.h>
 
-namespace mt::shell::cocoa {
-class CocoaBackend;
-}
+#import "shell/cocoa/backend_object.h"
 
 // The command scheme: every request is decided by the shell and answered at once.
-@interface MTCommandSchemeHandler : NSObject <WKURLSchemeHandler>
-- (instancetype)initWithBackend:(mt::shell::cocoa::CocoaBackend*)backend;
+@interface MTCommandSchemeHandler : MTBackendObject <WKURLSchemeHandler>
 @end
 
 // The application-file scheme: files packaged with the application, by path.
-@interface MTAppFileSchemeHandler : NSObject <WKURLSchemeHandler>
-- (instancetype)initWithBackend:(mt::shell::cocoa::CocoaBackend*)backend;
+@interface MTAppFileSchemeHandler : MTBackendObject <WKURLSchemeHandler>
 @end

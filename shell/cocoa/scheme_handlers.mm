@@ -76,14 +76,12 @@ void end_task_unanswered(id<WKURLSchemeTask> task) {
 // Every answer is made while the engine waits in `startURLSchemeTask:`, so a task stopped by the
 // engine is never answered; the set of open tasks keeps it so should an answer ever come later.
 @implementation MTCommandSchemeHandler {
-  mt::shell::cocoa::CocoaBackend* _backend;
   NSMutableSet* _openTasks;
 }
 
 - (instancetype)initWithBackend:(mt::shell::cocoa::CocoaBackend*)backend {
-  self = [super init];
+  self = [super initWithBackend:backend];
   if (self != nil) {
-    _backend = backend;
     _openTasks = [NSMutableSet set];
   }
   return self;
@@ -110,17 +108,7 @@ void end_task_unanswered(id<WKURLSchemeTask> task) {
 
 @end
 
-@implementation MTAppFileSchemeHandler {
-  mt::shell::cocoa::CocoaBackend* _backend;
-}
-
-- (instancetype)initWithBackend:(mt::shell::cocoa::CocoaBackend*)backend {
-  self = [super init];
-  if (self != nil) {
-    _backend = backend;
-  }
-  return self;
-}
+@implementation MTAppFileSchemeHandler
 
 - (void)webView:(WKWebView*)webView startURLSchemeTask:(id<WKURLSchemeTask>)urlSchemeTask {
   NSURLComponents* parts = [NSURLComponents componentsWithURL:urlSchemeTask.request.URL

@@ -7,20 +7,7 @@
 #include "shell/cocoa/ns_text.h"
 #include "shell/core.h"
 
-@implementation MTScriptMessageHandler {
-  mt::shell::cocoa::CocoaBackend* _backend;
-  mt::shell::WindowId _window;
-}
-
-- (instancetype)initWithBackend:(mt::shell::cocoa::CocoaBackend*)backend
-                         window:(mt::shell::WindowId)window {
-  self = [super init];
-  if (self != nil) {
-    _backend = backend;
-    _window = window;
-  }
-  return self;
-}
+@implementation MTScriptMessageHandler
 
 - (void)userContentController:(WKUserContentController*)userContentController
       didReceiveScriptMessage:(WKScriptMessage*)message {

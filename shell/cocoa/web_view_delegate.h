@@ -2,15 +2,9 @@
 
 #import <WebKit/WebKit.h>
 
-#include "shell/window_store.h"
-
-namespace mt::shell::cocoa {
-class CocoaBackend;
-}
+#import "shell/cocoa/backend_object.h"
 
 // The engine's questions about one window's web view: navigations, responses, new windows,
 // media capture, uploads, server trust and the end of the content process.
-@interface MTWebViewDelegate : NSObject <WKNavigationDelegate, WKUIDelegate>
-- (instancetype)initWithBackend:(mt::shell::cocoa::CocoaBackend*)backend
-                         window:(mt::shell::WindowId)window;
+@interface MTWebViewDelegate : MTWindowObject <WKNavigationDelegate, WKUIDelegate>
 @end

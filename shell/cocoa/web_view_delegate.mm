@@ -7,20 +7,7 @@
 #include "shell/core.h"
 #include "shell/media_capture.h"
 
-@implementation MTWebViewDelegate {
-  mt::shell::cocoa::CocoaBackend* _backend;
-  mt::shell::WindowId _window;
-}
-
-- (instancetype)initWithBackend:(mt::shell::cocoa::CocoaBackend*)backend
-                         window:(mt::shell::WindowId)window {
-  self = [super init];
-  if (self != nil) {
-    _backend = backend;
-    _window = window;
-  }
-  return self;
-}
+@implementation MTWebViewDelegate
 
 - (void)webView:(WKWebView*)webView didCommitNavigation:(WKNavigation*)navigation {
   _backend->page_committed(_window);
