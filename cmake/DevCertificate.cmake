@@ -3,7 +3,9 @@
 function(mt_dev_certificate dir out_certificate out_key)
   set(certificate "${dir}/localhost-cert.pem")
   set(key "${dir}/localhost-key.pem")
-  find_program(OPENSSL openssl REQUIRED)
+  # On a Mac, Homebrew's OpenSSL: the system's older command lacks options used here.
+  find_program(OPENSSL openssl HINTS /opt/homebrew/opt/openssl@3/bin /usr/local/opt/openssl@3/bin
+               REQUIRED)
   set(fresh FALSE)
   if(EXISTS "${certificate}" AND EXISTS "${key}")
     # A certificate that expires within 30 days is made anew.

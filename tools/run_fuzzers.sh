@@ -19,11 +19,13 @@ cd "$root"
 build=build/fuzz
 mkdir -p "$build/logs"
 
-# Apple's clang has no libFuzzer; Homebrew's llvm does.
+# Apple's clang has no libFuzzer; Homebrew's llvm does. Its compiler uses its own C++ library's
+# headers, so the link takes that library too, not the system's older one.
 compilers=""
 if [ "$(uname -s)" = Darwin ]; then
   llvm=$(brew --prefix llvm)
   compilers="-DCMAKE_C_COMPILER=$llvm/bin/clang -DCMAKE_CXX_COMPILER=$llvm/bin/clang++"
+  compilers="$compilers -DCMAKE_EXE_LINKER_FLAGS=-Wl,-L,$llvm/lib/c++,-rpath,$llvm/lib/c++"
 fi
 
 build_log="$build/logs/build.log"
