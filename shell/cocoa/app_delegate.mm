@@ -22,6 +22,12 @@
   _backend->core().exiting();
 }
 
+// Nothing of the windows' state is kept between runs; saying so keeps AppKit from warning on
+// standard error.
+- (BOOL)applicationSupportsSecureRestorableState:(NSApplication*)app {
+  return YES;
+}
+
 - (BOOL)applicationShouldHandleReopen:(NSApplication*)sender hasVisibleWindows:(BOOL)flag {
   return _backend->core().reopen(flag == YES) ? YES : NO;
 }

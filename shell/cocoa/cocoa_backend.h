@@ -83,6 +83,9 @@ class CocoaBackend final : public Backend {
   MTAppFileSchemeHandler* app_files_ = nil;
   std::vector<std::uint8_t> trusted_certificate_;
   std::vector<Slot> slots_;
+  // Closed windows, kept until the event loop has ended: AppKit may still be inside the closing
+  // window's own code when it reports that it closed.
+  std::vector<Slot> retired_;
 };
 
 }  // namespace mt::shell::cocoa

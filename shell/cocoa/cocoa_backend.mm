@@ -65,6 +65,7 @@ CocoaBackend::CocoaBackend(const AppSettings& settings) {
 }
 
 CocoaBackend::~CocoaBackend() {
+  retired_.clear();
   for (Slot& slot : slots_) {
     [slot.view.configuration.userContentController
         removeScriptMessageHandlerForName:to_ns(bridge_names::kMessageHandler)];
@@ -75,6 +76,8 @@ CocoaBackend::~CocoaBackend() {
 int CocoaBackend::run(Core& core) {
   core_ = &core;
   NSApplication* app = NSApplication.sharedApplication;
+  // AppKit would otherwise add tab items to the View and Window menus.
+  NSWindow.allowsAutomaticWindowTabbing = NO;
   app_delegate_ = [[MTAppDelegate alloc] initWithBackend:this];
   app.delegate = app_delegate_;
   // Returns after `exit_loop`; a quit ends the process inside it instead.
@@ -191,6 +194,8 @@ Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& de
   MTWindowDelegate* window_delegate = [[MTWindowDelegate alloc] initWithBackend:this window:id];
   window.delegate = window_delegate;
   window.contentView = view;
+  // The page has the keyboard from the start.
+  window.initialFirstResponder = view;
   slots_.push_back(Slot{id, window, view, window_delegate, view_delegate, messages, {}});
 
   if (plan.top_left) {
@@ -250,15 +255,13 @@ void CocoaBackend::window_closed(WindowId id) {
   if (it == slots_.end()) {
     return;
   }
-  // Kept alive to the end of this call, which runs inside the window's own closing.
-  const Slot closed = *it;
+  Slot& closed = retired_.emplace_back(std::move(*it));
   slots_.erase(it);
   [closed.view.configuration.userContentController
       removeScriptMessageHandlerForName:to_ns(bridge_names::kMessageHandler)];
   [closed.view stopLoading];
   closed.view.navigationDelegate = nil;
   closed.view.UIDelegate = nil;
-  closed.window.delegate = nil;
   core_->window_destroyed(id);
 }
 

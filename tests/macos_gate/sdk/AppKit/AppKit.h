@@ -127,6 +127,8 @@ typedef NS_ENUM(NSUInteger, NSWindowButton){
 @property(copy) NSColor* backgroundColor;                 // doc: appkit/nswindow/backgroundcolor
 @property(weak) id<NSWindowDelegate> delegate;            // doc: appkit/nswindow/delegate
 @property(strong) NSView* contentView;                    // doc: appkit/nswindow/contentview
+@property(weak) NSView* initialFirstResponder;            // doc: appkit/nswindow/initialfirstresponder
+@property(class) BOOL allowsAutomaticWindowTabbing;       // doc: appkit/nswindow/allowsautomaticwindowtabbing
 @property(readonly, getter=isVisible) BOOL visible;       // doc: appkit/nswindow/visible
 @property(readonly, getter=isZoomed) BOOL zoomed;         // doc: appkit/nswindow/zoomed
 - (NSButton*)standardWindowButton:(NSWindowButton)b;      // doc: appkit/nswindow/standardwindowbutton
@@ -241,7 +243,8 @@ typedef NS_ENUM(NSUInteger, NSApplicationTerminateReply){
 - (void)applicationWillTerminate:(NSNotification*)notification;        // doc: appkit/nsapplicationdelegate/applicationwillterminate
 - (BOOL)applicationShouldHandleReopen:(NSApplication*)sender
                     hasVisibleWindows:(BOOL)flag;                      // doc: appkit/nsapplicationdelegate/applicationshouldhandlereopen
-- (BOOL)applicationShouldTerminateAfterLastWindowClosed:(NSApplication*)sender;  // doc: appkit/nsapplicationdelegate/applicationshouldterminateafterl
+- (BOOL)applicationShouldTerminateAfterLastWindowClosed:(NSApplication*)sender;
+- (BOOL)applicationSupportsSecureRestorableState:(NSApplication*)app API_AVAILABLE(macos(12.0));  // doc: appkit/nsapplicationdelegate/applicationsupportssecurerestorablestate(_:)  // doc: appkit/nsapplicationdelegate/applicationshouldterminateafterl
 @end
 
 // doc: appkit/nsrunningapplication
