@@ -73,6 +73,8 @@ WebKitSettings* engine_settings(const WindowDefinition& definition, const BuildG
   if (definition.user_agent) {
     webkit_settings_set_user_agent(settings, definition.user_agent->c_str());
   }
+  // The engine stays composited (its default): in the non-composited mode, which would save
+  // ~110 MB more, a page's requestVideoFrameCallback never runs.
   return settings;
 }
 
@@ -86,6 +88,12 @@ void add_command_bridge(WebKitUserContentManager* content, const std::string& sc
   webkit_user_script_unref(user_script);
   webkit_user_content_manager_register_script_message_handler(
       content, std::string(bridge_names::kMessageHandler).c_str(), nullptr);
+}
+
+// Cairo, not GL: on software GL the host took ~110 MB less (PSS ~105 against ~220 MB) at the same
+// video, animation and camera frame rates. GTK 4.8 has no call for it, only its own variable.
+void choose_renderer() {
+  g_setenv("GSK_RENDERER", "cairo", TRUE);
 }
 
 }  // namespace
@@ -592,6 +600,7 @@ namespace mt::shell {
 
 Result<std::unique_ptr<Backend>> make_platform_backend(const AppSettings& settings) {
   g_log_set_writer_func(&gtk::discard_log, nullptr, nullptr);
+  gtk::choose_renderer();
   if (!gtk_init_check()) {
     return Error{"cannot open a display"};
   }
