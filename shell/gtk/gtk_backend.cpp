@@ -90,8 +90,8 @@ void add_command_bridge(WebKitUserContentManager* content, const std::string& sc
       content, std::string(bridge_names::kMessageHandler).c_str(), nullptr);
 }
 
-// Cairo, not GL: on software GL the host took ~110 MB less (PSS ~105 against ~220 MB) at the same
-// video, animation and camera frame rates. GTK 4.8 has no call for it, only its own variable.
+// Cairo, not GL: on software GL the host held 90-115 MB less (PSS ~100-110 against ~195-220 MB)
+// at the same video, animation and camera frame rates. GTK 4.8 has no call, only its variable.
 void choose_renderer() {
   g_setenv("GSK_RENDERER", "cairo", TRUE);
 }
