@@ -31,8 +31,9 @@ def source(root):
     return commit + (", with uncommitted changes" if changed != "unknown" else "")
 
 
-def describe(display, root):
-    """(name, value) pairs: processor, memory, system and the versions that were measured."""
+def describe(display, built_from):
+    """(name, value) pairs: processor, memory, system, the versions that were measured, and
+    `display` and `built_from` (machine.source) as given."""
     virtual = "hypervisor" in _first("/proc/cpuinfo", "flags").split()
     memory_kib = int(_first("/proc/meminfo", "MemTotal").split()[0])
     system = _first("/etc/os-release", "PRETTY_NAME", "=").strip('"')
@@ -46,5 +47,5 @@ def describe(display, root):
         ("Chromium", _output("/usr/lib/chromium/chromium", "--version")),
         ("compiler", _output("c++", "--version")),
         ("display", display),
-        ("app built from", source(root)),
+        ("app built from", built_from),
     ]

@@ -126,6 +126,7 @@ def main():
     parser.add_argument("--out", type=Path, default=HERE / "results")
     args = parser.parse_args()
     began = time.monotonic()
+    built_from = machine.source(ROOT)  # before the run, while the build is the one measured
 
     build = args.build.resolve()
     certificate = build / "dev-certificate" / "localhost-cert.pem"
@@ -182,7 +183,8 @@ def main():
         "alone: ours and the baseline use the system's WebKitGTK libraries.\n\n"
         f"Total wall time: {minutes:.1f} min.")
     print("\n" + table + "\n" + notes)
-    write_results(args.out, heading, machine.describe(where, ROOT), table, notes, rows, args.idle)
+    write_results(args.out, heading, machine.describe(where, built_from), table, notes, rows,
+                  args.idle)
     print(f"results: {args.out / 'latest.md'}, {args.out / 'latest.png'}")
 
 
