@@ -57,10 +57,10 @@ def chart_groups(idle):
     ]
 
 
-def bench_port(build):
-    """The port compiled into the bench build of the app (bench/CMakeLists.txt)."""
+def cache_value(build, name):
+    """A value from the build's CMake cache, e.g. MT_BENCH_PORT (bench/CMakeLists.txt)."""
     cache = (build / "CMakeCache.txt").read_text()
-    return int(re.search(r"^MT_BENCH_PORT:\w+=(\d+)$", cache, re.MULTILINE).group(1))
+    return re.search(rf"^{name}:\w+=(.*)$", cache, re.MULTILINE).group(1)
 
 
 def measured(program, server, watch, env, certificate, idle):
@@ -126,9 +126,9 @@ def main():
     parser.add_argument("--out", type=Path, default=HERE / "results")
     args = parser.parse_args()
     began = time.monotonic()
-    built_from = machine.source(ROOT)  # before the run, while the build is the one measured
-
     build = args.build.resolve()
+    # Before the run, while the source is the one built.
+    built_from = machine.source(cache_value(build, "CMAKE_HOME_DIRECTORY"))
     certificate = build / "dev-certificate" / "localhost-cert.pem"
     key = build / "dev-certificate" / "localhost-key.pem"
     app = build / "bench" / "marvek-tolin-desktop-bench"
@@ -139,7 +139,8 @@ def main():
     where = (f"Xvfb {display.width}×{display.height} with openbox" if display
              else f"DISPLAY {os.environ['DISPLAY']}")
     bus = SessionBus().start()
-    server = DemoServer(bench_port(build), HERE / "pages", certificate, key).start()
+    server = DemoServer(int(cache_value(build, "MT_BENCH_PORT")), HERE / "pages", certificate,
+                        key).start()
     watch = None
     try:
         env = bus.env(display.env() if display else os.environ)
