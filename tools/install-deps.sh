@@ -4,12 +4,12 @@
 set -eu
 
 debian_packages="build-essential cmake ninja-build pkg-config openssl python3
-  libgtk-4-dev libwebkitgtk-6.0-dev liburiparser-dev nlohmann-json3-dev libgtest-dev
+  libgtk-4-dev libwebkitgtk-6.0-dev nlohmann-json3-dev libgtest-dev
   xvfb openbox x11-utils xdotool wmctrl imagemagick procps
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   clang libclang-rt-14-dev libxml2-utils libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
   desktop-file-utils appstream dpkg-dev"
-brew_packages="cmake ninja pkg-config python uriparser nlohmann-json googletest llvm openssl@3"
+brew_packages="cmake ninja pkg-config python nlohmann-json googletest llvm openssl@3"
 # `install-deps.sh bench` adds what only the benchmarks need: the browser they compare with and
 # the chart's plotter.
 if [ "${1:-}" = "bench" ]; then
