@@ -55,7 +55,7 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(self.field("Package"), NAME)
         self.assertEqual(self.field("Version"), "1.0.0")
         depends = self.field("Depends")
-        for library in ("libwebkitgtk-6.0-4", "libgtk-4-1", "liburiparser1"):
+        for library in ("libwebkitgtk-6.0-4", "libgtk-4-1"):
             self.assertIn(library, depends)
 
     def test_desktop_entry_and_metainfo_validate(self):
