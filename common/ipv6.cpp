@@ -2,25 +2,10 @@
 
 #include <cstdio>
 
+#include "common/text.h"
+
 namespace mt {
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
-bool is_decimal(char c) {
-  return c >= '0' && c <= '9';
-}
 
 using Groups = std::array<unsigned, 8>;
 
@@ -131,7 +116,7 @@ class Ipv6Reader {
 
   // A dec-octet: 0 to 255 without leading zeros. On failure the offset is on the bad digit.
   std::optional<unsigned> read_octet() {
-    if (!is_decimal(peek())) {
+    if (!is_ascii_digit(peek())) {
       return std::nullopt;
     }
     unsigned value = static_cast<unsigned>(peek() - '0');
@@ -139,7 +124,7 @@ class Ipv6Reader {
     if (value == 0) {
       return value;
     }
-    while (is_decimal(peek())) {
+    while (is_ascii_digit(peek())) {
       const unsigned next = value * 10 + static_cast<unsigned>(peek() - '0');
       if (next > 255) {
         return std::nullopt;

@@ -55,8 +55,8 @@ Origin origin_of_parts(std::string_view scheme, std::string_view host, long port
   // Parsed as an address, so that case, IPv6 forms and default ports come out as they do for a
   // page's own address.
   const bool ipv6 = host.find(':') != std::string_view::npos && host.front() != '[';
-  std::string text = std::string(scheme) + "://" + (ipv6 ? "[" : "") + std::string(host) +
-                     (ipv6 ? "]" : "");
+  std::string text =
+      std::string(scheme) + "://" + (ipv6 ? "[" : "") + std::string(host) + (ipv6 ? "]" : "");
   if (port != 0) {
     text += ":" + std::to_string(port);
   }

@@ -3,7 +3,10 @@
 #include <charconv>
 
 namespace mt {
-namespace {
+
+bool is_ascii_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') {
@@ -17,8 +20,6 @@ int hex_value(char c) {
   }
   return -1;
 }
-
-}  // namespace
 
 bool is_valid_utf8(std::string_view text) {
   std::size_t at = 0;

@@ -7,6 +7,10 @@
 
 namespace mt {
 
+bool is_ascii_digit(char c);
+// The value of a hexadecimal digit, or -1 for any other character.
+int hex_value(char c);
+
 // Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool is_valid_utf8(std::string_view text);
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/ipv6.h"
+#include "common/text.h"
 
 // URI references as RFC 3986 reads them: split into components (§3), put in normal form
 // (§6.2.2) and resolved against a base (§5.2).
@@ -18,29 +19,12 @@ bool is_alpha(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-int hex_value(char c) {
-  if (is_digit(c)) {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
 bool is_hex(char c) {
   return hex_value(c) >= 0;
 }
 
 bool is_unreserved(char c) {
-  return is_alpha(c) || is_digit(c) || c == '-' || c == '.' || c == '_' || c == '~';
+  return is_alpha(c) || is_ascii_digit(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
 
 bool is_sub_delim(char c) {
@@ -48,7 +32,7 @@ bool is_sub_delim(char c) {
 }
 
 bool is_scheme_char(char c) {
-  return is_alpha(c) || is_digit(c) || c == '+' || c == '-' || c == '.';
+  return is_alpha(c) || is_ascii_digit(c) || c == '+' || c == '-' || c == '.';
 }
 
 bool is_reg_name_char(char c) {
@@ -210,7 +194,7 @@ class ReferenceReader {
     if (peek() == ':') {
       ++at_;
       const std::size_t start = at_;
-      while (is_digit(peek())) {
+      while (is_ascii_digit(peek())) {
         ++at_;
       }
       authority.port = std::string(text_.substr(start, at_ - start));
