@@ -69,7 +69,7 @@ def check_page(seen, screenshot):
 
 def check_media(server):
     try:
-        media = server.wait_report(lambda body: "media" in body, timeout=20)["body"]["media"]
+        media = server.wait_report(lambda body: "media" in body, timeout=20)["media"]
     except Exception as error:  # noqa: BLE001 (a consent question left open is reported, not failed)
         print(f"camera and microphone not checked here: no answer ({error})")
         return []
@@ -86,10 +86,14 @@ def run_once(app, server, end, check):
     process = subprocess.Popen([str(executable)])
     failures = []
     try:
-        seen = server.wait_report(lambda body: body.get("page") == "smoke", timeout=90)["body"]
-        print(json.dumps(seen, indent=2))
-        time.sleep(2)  # the window's fade-in
-        failures += check(seen)
+        try:
+            seen = server.wait_report(lambda body: body.get("page") == "smoke", timeout=90)
+        except Exception as error:  # noqa: BLE001 (told as a failure, with what the server saw)
+            failures.append(f"the page never reported: {error}")
+        else:
+            print(json.dumps(seen, indent=2))
+            time.sleep(2)  # the window's fade-in
+            failures += check(seen)
     finally:
         subprocess.run(["osascript", "-e", end], check=False)
         try:
