@@ -33,8 +33,9 @@
 - (void)webView:(WKWebView*)webView
     decidePolicyForNavigationResponse:(WKNavigationResponse*)navigationResponse
                       decisionHandler:(void (^)(WKNavigationResponsePolicy))decisionHandler {
-  static_cast<void>(mt::decide_response());
-  decisionHandler(WKNavigationResponsePolicyAllow);
+  decisionHandler(mt::decide_response() == mt::ResponseDecision::allow
+                      ? WKNavigationResponsePolicyAllow
+                      : WKNavigationResponsePolicyCancel);
 }
 
 - (void)webViewWebContentProcessDidTerminate:(WKWebView*)webView {
@@ -60,7 +61,7 @@
     createWebViewWithConfiguration:(WKWebViewConfiguration*)configuration
                forNavigationAction:(WKNavigationAction*)navigationAction
                     windowFeatures:(WKWindowFeatures*)windowFeatures {
-  return mt::create_web_view_for_new_window() ? webView : nil;
+  return nil;
 }
 
 - (void)webView:(WKWebView*)webView

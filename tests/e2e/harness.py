@@ -22,6 +22,7 @@ FIXTURES = Path(__file__).resolve().parent / "fixtures"
 sys.path.insert(0, str(ROOT / "demo"))
 sys.path.insert(0, str(ROOT / "tools"))
 
+from process_memory import process_tree  # noqa: E402
 from server import DemoServer  # noqa: E402
 from session_bus import SessionBus  # noqa: E402
 from virtual_display import VirtualDisplay  # noqa: E402
@@ -186,12 +187,10 @@ class AppTestCase(unittest.TestCase):
 def descendants(pid):
     """The ids of every process below `pid`, with their command names."""
     found = []
-    for child in subprocess.run(["pgrep", "-P", str(pid)], capture_output=True,
-                                text=True).stdout.split():
+    for child in process_tree(pid)[1:]:
         try:
             with open(f"/proc/{child}/comm") as comm:
-                found.append((int(child), comm.read().strip()))
+                found.append((child, comm.read().strip()))
         except OSError:
             continue
-        found.extend(descendants(child))
     return found
