@@ -2,6 +2,9 @@
 
 With no display (neither DISPLAY nor WAYLAND_DISPLAY), the app runs on a virtual one and a
 screenshot of the screen is saved once the page has loaded.
+
+Ctrl-C is the normal way to stop: it reaches this script alone, which ends the app, the demo
+server and the virtual display in order and exits 0, so `make` reports no error.
 """
 
 import argparse
@@ -43,6 +46,35 @@ def screenshot_once_painted(display, path, timeout=15):
         time.sleep(0.1)
 
 
+def take_terminal():
+    """Makes this script's own process group the terminal's foreground one, so that Ctrl-C
+    reaches it alone, not `make` above it (which would report an interrupt) nor the programs
+    below it (which it stops itself, in order). Returns what gives the terminal back."""
+    try:
+        terminal = os.open("/dev/tty", os.O_RDWR)
+    except OSError:
+        return lambda: None
+    try:
+        previous = os.tcgetpgrp(terminal)
+        if previous != os.getpgrp():
+            raise OSError("not in the foreground")
+        os.setpgid(0, 0)
+        # Taking or giving back the terminal from a background group would otherwise stop us.
+        signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+        os.tcsetpgrp(terminal, os.getpgrp())
+    except OSError:
+        os.close(terminal)
+        return lambda: None
+
+    def give_back():
+        try:
+            os.tcsetpgrp(terminal, previous)
+        except OSError:
+            pass
+        os.close(terminal)
+    return give_back
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--app", required=True)
@@ -54,7 +86,14 @@ def main():
 
     # Ctrl-C and a plain kill end everything this script started, in order.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    give_back_terminal = take_terminal()
+    try:
+        return run(args)
+    finally:
+        give_back_terminal()
 
+
+def run(args):
     display = None
     bus = None
     app = None
@@ -82,15 +121,18 @@ def main():
             env = bus.env(display.env())
             print(f"no display here: running on the virtual display {display.display}",
                   flush=True)
-        app = subprocess.Popen([args.app], env=env)
+        app = subprocess.Popen([args.app], env=env, start_new_session=True)
         if headless and wait_until_loaded(server, app):
             screenshot_once_painted(display, args.screenshot)
             print(f"screenshot: {args.screenshot}", flush=True)
         print("running; press Ctrl-C to stop", flush=True)
         return app.wait()
-    except KeyboardInterrupt:
+    except (KeyboardInterrupt, SystemExit):
         return 0
     finally:
+        # A second Ctrl-C must not cut the orderly end short.
+        signal.signal(signal.SIGINT, signal.SIG_IGN)
+        signal.signal(signal.SIGTERM, signal.SIG_IGN)
         if app is not None and app.poll() is None:
             app.terminate()
             app.wait()

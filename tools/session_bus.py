@@ -18,7 +18,9 @@ class SessionBus:
             raise RuntimeError("dbus-daemon is not installed")
         self._daemon = subprocess.Popen(
             ["dbus-daemon", "--session", "--nofork", "--print-address"],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+            # Stopped by whoever started it, after the programs that use it.
+            start_new_session=True)
         self.address = self._daemon.stdout.readline().strip()
         if not self.address:
             self.stop()

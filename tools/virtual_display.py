@@ -7,7 +7,9 @@ import time
 
 
 class VirtualDisplay:
-    """Xvfb on a free display number, with openbox managing its windows."""
+    """Xvfb on a free display number, with openbox managing its windows. Both run in sessions of
+    their own: a Ctrl-C in the terminal must not take the display away before the app has
+    ended; whoever started them stops them."""
 
     def __init__(self, width=1920, height=1200, depth=24):
         self.width = width
@@ -25,7 +27,8 @@ class VirtualDisplay:
         # Xvfb picks a free display number and writes it to the pipe once it accepts clients.
         self._xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.size, "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
             number = pipe.readline().strip()
@@ -34,7 +37,7 @@ class VirtualDisplay:
             raise RuntimeError("Xvfb did not start")
         self.display = f":{number}"
         self._wm = subprocess.Popen(["openbox"], env=self.env(), stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
+                                    stderr=subprocess.DEVNULL, start_new_session=True)
         deadline = time.monotonic() + timeout
         while not self._wm_ready():
             if time.monotonic() > deadline or self._wm.poll() is not None:
