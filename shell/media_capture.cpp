@@ -25,7 +25,10 @@ PermissionDecision decision_for(PermissionAnswer answer) {
 
 }  // namespace
 
-CaptureType capture_type(bool audio, bool video) {
+CaptureType capture_type(bool audio, bool video, bool display) {
+  if (display) {
+    return CaptureType::other;
+  }
   if (audio && video) {
     return CaptureType::camera_and_microphone;
   }

@@ -19,8 +19,9 @@ enum class CaptureType : int {
 
 enum class PermissionDecision { grant, deny, prompt };
 
-// What the request's devices amount to.
-CaptureType capture_type(bool audio, bool video);
+// What the request's devices amount to. A request for the screen (or a window of it) is never
+// taken for the camera or microphone whose flags it may also carry.
+CaptureType capture_type(bool audio, bool video, bool display);
 // The type an engine reports by number; an unknown number is a type this program does not know.
 CaptureType capture_type_of_number(long number);
 

@@ -65,6 +65,17 @@ class MediaCapture(AppTestCase):
                 process.terminate()
                 self.finish(process)
 
+    def test_the_screen_is_never_granted_as_a_camera_or_microphone(self):
+        self.serve_start_page("display-capture.html")
+        self.launch()
+        window = self.main_window()
+        self.assertEqual(self.report("display-capture-ready")["available"], "function")
+        x, y, width, height = self.geometry(window)
+        self.xdo("mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
+        # The app's own page asked, yet the user is asked, and a refusal reaches the page.
+        self.answer_question("alt+d")
+        self.assertEqual(self.report("display-capture").get("error"), "NotAllowedError")
+
 
 if __name__ == "__main__":
     unittest.main()

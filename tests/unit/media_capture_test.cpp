@@ -39,10 +39,25 @@ TEST(MediaCapture, NamesTheKindsOfEachCaptureTypeInAskingOrder) {
 }
 
 TEST(MediaCapture, TellsTheTypeFromTheRequestedDevices) {
-  EXPECT_EQ(capture_type(true, true), CaptureType::camera_and_microphone);
-  EXPECT_EQ(capture_type(false, true), CaptureType::camera);
-  EXPECT_EQ(capture_type(true, false), CaptureType::microphone);
-  EXPECT_EQ(capture_type(false, false), CaptureType::other);
+  const struct {
+    bool audio;
+    bool video;
+    bool display;
+    CaptureType type;
+  } cases[] = {
+      {true, true, false, CaptureType::camera_and_microphone},
+      {false, true, false, CaptureType::camera},
+      {true, false, false, CaptureType::microphone},
+      {false, false, false, CaptureType::other},
+      // The screen, with or without its sound, is neither camera nor microphone.
+      {false, true, true, CaptureType::other},
+      {true, true, true, CaptureType::other},
+      {true, false, true, CaptureType::other},
+      {false, false, true, CaptureType::other},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(capture_type(c.audio, c.video, c.display), c.type) << c.audio << c.video << c.display;
+  }
 }
 
 TEST(MediaCapture, TellsTheTypeFromTheEnginesNumber) {
