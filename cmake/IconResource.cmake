@@ -4,7 +4,9 @@
 #   mt_icon_resource(<target> <icon name> <resource prefix>)
 #
 # adds to <target> the compiled resource holding packaging/icons/<size>x<size>.png as
-# <prefix>/hicolor/<size>x<size>/apps/<icon name>.png.
+# <prefix>/hicolor/<size>x<size>/apps/<icon name>.png. The program registers it by calling
+# mt_icons_register_resource(): a resource that registers itself from a constructor would be
+# dropped by the linker from a static library that nothing else references.
 find_program(GLIB_COMPILE_RESOURCES glib-compile-resources REQUIRED)
 
 function(mt_icon_resource target icon_name prefix)
@@ -28,6 +30,7 @@ ${entries}  </gresource>
   add_custom_command(
     OUTPUT "${source}"
     COMMAND "${GLIB_COMPILE_RESOURCES}" --generate-source --target=${source}
+            --c-name mt_icons --manual-register
             --sourcedir=${PROJECT_SOURCE_DIR}/packaging/icons "${xml}"
     DEPENDS "${xml}" ${inputs}
     COMMENT "Compiling the icon resource"

@@ -17,6 +17,9 @@
 #include "shell/media_capture.h"
 #include "shell/shell.h"
 
+// The program's icon theme, compiled in by the build.
+extern "C" void mt_icons_register_resource();
+
 namespace mt::shell::gtk {
 namespace {
 
@@ -32,6 +35,10 @@ GdkRGBA to_rgba(const Colour& colour) {
           static_cast<float>(colour.blue) / 255.0F, static_cast<float>(colour.alpha) / 255.0F};
 }
 
+bool is_dark(const Colour& colour) {
+  return 0.2126 * colour.red + 0.7152 * colour.green + 0.0722 * colour.blue < 128;
+}
+
 // Paints the window itself, not only the web view, so that no toolkit colour shows before the
 // page does. Returns the style provider, which stays installed while the window lives.
 GtkCssProvider* paint_window_background(GtkWindow* window, WindowId id, const Colour& colour) {
@@ -39,8 +46,17 @@ GtkCssProvider* paint_window_background(GtkWindow* window, WindowId id, const Co
   const GdkRGBA rgba = to_rgba(colour);
   // Written by GDK, so the number format does not depend on the user's locale.
   gchar* colour_text = gdk_rgba_to_string(&rgba);
-  const std::string css = "window." + css_class + " { background-color: " + colour_text + "; }";
+  const std::string window_rule = "window." + css_class;
+  std::string css = window_rule + " { background-color: " + colour_text + "; }";
   g_free(colour_text);
+  // The menu bar is drawn on that background: on a dark one, the theme's dark text would vanish.
+  // Only this window's bar changes; its menus, the dialogs and the page keep the user's theme.
+  if (is_dark(colour)) {
+    const std::string item = window_rule + " menubar > item";
+    css += " " + item + " > label { color: #e6e9ef; }";
+    css +=
+        " " + item + ":hover, " + item + ":selected { background-color: rgba(255,255,255,0.14); }";
+  }
 
   GtkCssProvider* provider = gtk_css_provider_new();
 #if GTK_CHECK_VERSION(4, 12, 0)
@@ -101,6 +117,13 @@ void choose_renderer() {
 GtkBackend::GtkBackend(const std::string& app_identifier)
     : app_(gtk_application_new(app_identifier.c_str(), G_APPLICATION_NON_UNIQUE)) {
   g_signal_connect(app_, "activate", G_CALLBACK(&GtkBackend::on_activate), this);
+  // GTK 4 takes window icons only by name from an icon theme: the artwork is built into the
+  // program as a hicolor theme under the package's name, which installed packages use too. The
+  // theme must know it before any window exists: a theme changed later still answers the
+  // window's icon lookup from what it knew before, and the window keeps the toolkit's stand-in.
+  mt_icons_register_resource();
+  gtk_icon_theme_add_resource_path(gtk_icon_theme_get_for_display(gdk_display_get_default()),
+                                   "/com/marvektolin/desktop/icons/hicolor");
 }
 
 GtkBackend::~GtkBackend() {
@@ -285,12 +308,8 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
   g_signal_connect(content, "script-message-received::ipc",
                    G_CALLBACK(&GtkBackend::on_script_message), slot.get());
   if (definition.background_colour) {
-    // On a dark window, the toolkit's light widgets (the menu bar drawn on that background, the
-    // questions and dialogs around it) would be hard to read; its dark variant matches.
-    const Colour& colour = *definition.background_colour;
-    if (0.2126 * colour.red + 0.7152 * colour.green + 0.0722 * colour.blue < 128) {
-      g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
-    }
+    // The toolkit's settings stay the user's: the engine reads them for the page's light or dark
+    // appearance, so only this window's own styling adapts to its background.
     slot->background = paint_window_background(window, id, *definition.background_colour);
     const GdkRGBA rgba = to_rgba(*definition.background_colour);
     webkit_web_view_set_background_color(view, &rgba);
@@ -309,6 +328,7 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
                    slot.get());
   g_signal_connect(view, "decide-policy", G_CALLBACK(&GtkBackend::on_decide_policy), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(&GtkBackend::on_create), nullptr);
+  g_signal_connect(view, "print", G_CALLBACK(&GtkBackend::on_print), nullptr);
   g_signal_connect(view, "run-file-chooser", G_CALLBACK(&GtkBackend::on_run_file_chooser),
                    slot.get());
   g_signal_connect(view, "web-process-terminated",
@@ -384,10 +404,6 @@ Result<void> GtkBackend::set_app_icon(const std::vector<std::uint8_t>& png) {
     return failure;
   }
   g_object_unref(texture);
-  // GTK 4 takes window icons only by name from an icon theme: the same artwork is built into the
-  // program as a hicolor theme under the package's name, which installed packages use too.
-  gtk_icon_theme_add_resource_path(gtk_icon_theme_get_for_display(gdk_display_get_default()),
-                                   "/com/marvektolin/desktop/icons");
   const std::string name(core_->settings().package.package_name);
   gtk_window_set_default_icon_name(name.c_str());
   for (const auto& slot : slots_) {
@@ -455,7 +471,8 @@ gboolean GtkBackend::on_permission_request(WebKitWebView* /*view*/,
   auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
   const CaptureType type =
       capture_type(webkit_user_media_permission_is_for_audio_device(media) != FALSE,
-                   webkit_user_media_permission_is_for_video_device(media) != FALSE);
+                   webkit_user_media_permission_is_for_video_device(media) != FALSE,
+                   webkit_user_media_permission_is_for_display_device(media) != FALSE);
   // The engine does not say which frame asked. The top-level document's origin stands for the
   // request: a frame of another origin only gets here when that document delegated the device
   // to it with an `allow` attribute.
@@ -522,6 +539,13 @@ gboolean GtkBackend::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecis
 GtkWidget* GtkBackend::on_create(WebKitWebView* /*view*/, WebKitNavigationAction* /*action*/,
                                  gpointer /*data*/) {
   return nullptr;
+}
+
+// The engine's print dialog is for no document: the top one's print() is a refused command, and a
+// frame's would otherwise open a modal dialog that also holds off the quit signals.
+gboolean GtkBackend::on_print(WebKitWebView* /*view*/, WebKitPrintOperation* /*operation*/,
+                              gpointer /*data*/) {
+  return TRUE;
 }
 
 void GtkBackend::on_download(WebKitNetworkSession* /*session*/, WebKitDownload* download,

@@ -72,6 +72,7 @@ class GtkBackend final : public Backend {
   static void on_app_file_request(WebKitURISchemeRequest* request, gpointer self);
   static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer data);
+  static gboolean on_print(WebKitWebView* view, WebKitPrintOperation* operation, gpointer data);
   static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer data);
   static void on_download(WebKitNetworkSession* session, WebKitDownload* download, gpointer data);
   static gboolean on_download_destination(WebKitDownload* download, gchar* name, gpointer data);

@@ -57,6 +57,22 @@ class Ending(AppTestCase):
                 status, stderr = self.finish(process, timeout=10)
                 self.assertEqual((status, stderr), (0, ""))
 
+    def test_a_frame_asking_to_print_opens_nothing_and_holds_off_no_ending(self):
+        ways = {
+            "SIGTERM": lambda process, window: process.send_signal(signal.SIGTERM),
+            "Ctrl+Q": lambda process, window: self.keys(window, "ctrl+q"),
+        }
+        for name, end in ways.items():
+            with self.subTest(ended_by=name):
+                self.serve_start_page("print-frame.html")
+                process = self.launch()
+                window = self.main_window()
+                self.assertEqual(self.report("print-frame")["printed"], "returned")
+                self.assertEqual(self.xdo("search", "--onlyvisible", "--name", "Print").split(),
+                                 [])
+                end(process, window)
+                self.assertEqual(self.finish(process, timeout=10), (0, ""))
+
 
 class MenuBar(AppTestCase):
     def test_shows_the_five_menus_and_their_items(self):

@@ -1,8 +1,9 @@
 """The main window: title, size and state, background, and how the app ends."""
 
+import subprocess
 import unittest
 
-from harness import TITLE, AppTestCase, wait_until
+from harness import ROOT, TITLE, TOOL_TIMEOUT, AppTestCase, wait_until
 
 BACKGROUND = (0x04, 0x06, 0x0A)
 
@@ -16,12 +17,43 @@ class MainWindow(AppTestCase):
         self.assertEqual(seen["title"], "Changed by the page")
         self.assertEqual(self.title(window), TITLE)
 
+    def window_icons(self, window):
+        """The window's icons by size: {(width, height): [(red, green, blue, alpha), ...]}."""
+        out = subprocess.run(["xprop", "-id", window, "-notype", "-f", "_NET_WM_ICON", "32c",
+                              "_NET_WM_ICON"], env=self.display.env(), capture_output=True,
+                             text=True, timeout=TOOL_TIMEOUT).stdout
+        if "=" not in out:
+            return {}
+        values = [int(value) for value in out.split("=", 1)[1].replace(",", " ").split()]
+        icons = {}
+        while len(values) >= 2:
+            width, height = values[:2]
+            pixels = values[2:2 + width * height]
+            values = values[2 + width * height:]
+            icons[(width, height)] = [((argb >> 16) & 255, (argb >> 8) & 255, argb & 255,
+                                       argb >> 24) for argb in pixels]
+        return icons
+
     def test_carries_the_application_icon(self):
         self.launch()
         window = self.main_window()
-        icon = wait_until(lambda: [line for line in self.xprop(window, "_NET_WM_ICON").splitlines()
-                                   if "Icon (" in line], what="the window's icon")
-        self.assertRegex(icon[0], r"Icon \((16|32|48|64|128|256|512) x \1\)")
+        icons = wait_until(lambda: self.window_icons(window), what="the window's icon")
+        # Each size the window carries is our artwork's drawing of that size, pixel for pixel
+        # (within rounding), not a stand-in from the toolkit's theme.
+        for (width, height), pixels in icons.items():
+            with self.subTest(size=width):
+                drawn = ROOT / "packaging" / "icons" / f"{width}x{height}.png"
+                self.assertTrue(drawn.exists(), f"no artwork of {width}x{height}")
+                artwork = subprocess.run(["convert", str(drawn), "rgba:-"], check=True,
+                                         capture_output=True).stdout
+                expected = [tuple(artwork[i:i + 4]) for i in range(0, len(artwork), 4)]
+                self.assertEqual(len(pixels), len(expected))
+                # Colours compared where the artwork is opaque: elsewhere the toolkit's
+                # premultiplied alpha rounds them; the coverage is compared everywhere.
+                colours = [max(abs(a - b) for a, b in zip(seen[:3], wanted[:3]))
+                           for seen, wanted in zip(pixels, expected) if wanted[3] == 255]
+                coverage = [abs(seen[3] - wanted[3]) for seen, wanted in zip(pixels, expected)]
+                self.assertLessEqual((max(colours), max(coverage)), (3, 3))
 
     def test_opens_maximised_and_restores_to_its_default_size(self):
         self.serve_start_page("zoom-next.html")
