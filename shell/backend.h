@@ -7,6 +7,7 @@
 #include "common/result.h"
 #include "host/menu_model.h"
 #include "settings/app_settings.h"
+#include "shell/instance_lock.h"
 #include "shell/window_store.h"
 
 namespace mt::shell {
@@ -27,6 +28,12 @@ class Backend {
   // loading `page`.
   virtual Result<void> create_window(WindowId id, const WindowDefinition& definition,
                                      const Url& page) = 0;
+
+  // Takes the lock that keeps every other process of the application off its web data, for as
+  // long as this process lives.
+  virtual LockOutcome lock_web_data() = 0;
+  // Brings the application's other, running process to the front, where the platform can.
+  virtual void activate_running_instance() = 0;
 
   // The running application's name as the system reports it, if it has one.
   virtual std::optional<std::string> running_app_name() = 0;

@@ -55,6 +55,12 @@ std::optional<std::string> Core::script_message(WindowId id, std::string_view me
 }
 
 void Core::launch() {
+  if (!launch_allowed(backend_.lock_web_data())) {
+    backend_.activate_running_instance();
+    std::cerr << already_running_line(settings_.package.name) << std::endl;
+    backend_.exit_loop(0);
+    return;
+  }
   if (builder_.default_menu()) {
     const PackageInfo& package = settings_.package;
     backend_.install_menu(

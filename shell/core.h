@@ -44,7 +44,9 @@ class Core {
 
   // The platform reports that the application is ready: install the default menu, create every
   // window marked for start-up, run the setup hook, then set the application icon. A failure here
-  // cannot travel back into the platform, so it aborts.
+  // cannot travel back into the platform, so it aborts. When another process of the application
+  // already holds its web data, this one brings that one forward, says so on standard error and
+  // ends with status 0, touching nothing.
   void launch();
 
   // The user or the system asks to close the window `id`: unless a listener keeps it open, it is

@@ -16,6 +16,7 @@
 #include "shell/gtk/scheme_request.h"
 #include "shell/media_capture.h"
 #include "shell/shell.h"
+#include "shell/web_data_paths.h"
 
 // The program's icon theme, compiled in by the build.
 extern "C" void mt_icons_register_resource();
@@ -115,7 +116,10 @@ void choose_renderer() {
 }  // namespace
 
 GtkBackend::GtkBackend(const std::string& app_identifier)
-    : app_(gtk_application_new(app_identifier.c_str(), G_APPLICATION_NON_UNIQUE)) {
+    // Unique on the session bus: a second launch hands its activation to the running process
+    // and ends with status 0. Without a session bus the toolkit runs every launch on its own,
+    // and the lock on the web data keeps a second one out.
+    : app_(gtk_application_new(app_identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS)) {
   g_signal_connect(app_, "activate", G_CALLBACK(&GtkBackend::on_activate), this);
   // GTK 4 takes window icons only by name from an icon theme: the artwork is built into the
   // program as a hicolor theme under the package's name, which installed packages use too. The
@@ -153,8 +157,6 @@ int GtkBackend::run(Core& core) {
   // A log-out, a plain kill or Ctrl-C in a terminal ends the application like Quit.
   const guint term = g_unix_signal_add(SIGTERM, &GtkBackend::on_quit_signal, this);
   const guint interrupt = g_unix_signal_add(SIGINT, &GtkBackend::on_quit_signal, this);
-  // Held, so that only the shell's own rule ends the application when its last window goes.
-  g_application_hold(G_APPLICATION(app_));
   // The program takes no command-line arguments.
   const int status = g_application_run(G_APPLICATION(app_), 0, nullptr);
   g_source_remove(term);
@@ -265,9 +267,37 @@ void GtkBackend::show_about(GtkWindow* parent) const {
                         about_.version.c_str(), "title", ("About " + about_.name).c_str(), nullptr);
 }
 
+// The first activation launches; each later one is another launch of the application, handed
+// over on the session bus: like a reopen, and the window comes forward, restored if minimised.
 void GtkBackend::on_activate(GtkApplication* /*app*/, gpointer self) {
-  static_cast<GtkBackend*>(self)->core_->launch();
+  auto* backend = static_cast<GtkBackend*>(self);
+  if (!backend->launched_) {
+    backend->launched_ = true;
+    // Held, so that only the shell's own rule ends the application when its last window goes.
+    // Only here: a launch handed over to the running process must end once it has done so.
+    g_application_hold(G_APPLICATION(backend->app_));
+    backend->core_->launch();
+    return;
+  }
+  const bool visible = std::any_of(
+      backend->slots_.begin(), backend->slots_.end(),
+      [](const auto& slot) { return gtk_widget_get_visible(GTK_WIDGET(slot->window)) != 0; });
+  backend->core_->reopen(visible);
+  for (const auto& slot : backend->slots_) {
+    gtk_window_present(slot->window);
+  }
 }
+
+LockOutcome GtkBackend::lock_web_data() {
+  const WebDataPaths paths =
+      web_data_paths(g_get_user_data_dir(), core_->settings().identity.identifier);
+  web_data_lock_ = InstanceLock::acquire(instance_lock_file(paths.data));
+  return web_data_lock_->outcome();
+}
+
+// The session bus has already offered this launch to a running process; one that holds the lock
+// without being reachable there (no bus, another session) cannot be asked to come forward.
+void GtkBackend::activate_running_instance() {}
 
 Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& definition,
                                        const Url& page) {

@@ -10,6 +10,7 @@
 
 #include "shell/backend.h"
 #include "shell/gtk/web_session.h"
+#include "shell/instance_lock.h"
 
 namespace mt::shell::gtk {
 
@@ -22,6 +23,8 @@ class GtkBackend final : public Backend {
   GtkBackend& operator=(const GtkBackend&) = delete;
 
   int run(Core& core) override;
+  LockOutcome lock_web_data() override;
+  void activate_running_instance() override;
   std::optional<std::string> running_app_name() override;
   void install_menu(const MenuBar& bar) override;
   void close_window(WindowId id) override;
@@ -89,6 +92,8 @@ class GtkBackend final : public Backend {
   GtkApplication* app_;
   Core* core_ = nullptr;
   AboutInfo about_;
+  bool launched_ = false;
+  std::optional<InstanceLock> web_data_lock_;
   bool schemes_registered_ = false;
   bool exit_requested_ = false;
   int exit_status_ = 0;

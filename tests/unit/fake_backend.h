@@ -24,6 +24,13 @@ class FakeBackend : public shell::Backend {
     return 0;
   }
 
+  shell::LockOutcome lock_web_data() override {
+    events.push_back("lock");
+    return lock;
+  }
+
+  void activate_running_instance() override { events.push_back("activate other"); }
+
   std::optional<std::string> running_app_name() override { return app_name; }
 
   void install_menu(const MenuBar& bar) override {
@@ -79,6 +86,7 @@ class FakeBackend : public shell::Backend {
     return it == urls.end() ? std::nullopt : std::optional<std::string>(it->second);
   }
 
+  shell::LockOutcome lock = shell::LockOutcome::acquired;
   bool fail_creation = false;
   bool fail_icon = false;
   std::optional<std::string> app_name = "Marvek Tolin";

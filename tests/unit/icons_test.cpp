@@ -181,9 +181,9 @@ TEST(AppIconAtLaunch, IsSetAfterTheSetupHook) {
   shell::Core core(shell::Builder::make_default().enable_default_menu(false), test::test_settings(),
                    backend, test::test_key());
   backend.run(core);
-  ASSERT_EQ(backend.events.size(), 2U);
+  ASSERT_EQ(backend.events.size(), 3U);
   EXPECT_EQ(
-      backend.events[1],
+      backend.events[2],
       "app icon " +
           std::to_string(
               icns_png_up_to(application_icon_icns(), shell::Core::kAppIconPixels).value().size()));

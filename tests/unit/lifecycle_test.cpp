@@ -139,7 +139,8 @@ TEST(LifecycleMenu, IsInstalledBeforeAnyWindowWithTheRunningApplicationsName) {
   Core core(Builder::make_default(), test::test_settings(), backend, test::test_key());
   core.launch();
   ASSERT_TRUE(backend.menu.has_value());
-  EXPECT_EQ(backend.events.front(), "menu");
+  // Right after the lock on the web data, before any window.
+  EXPECT_EQ(backend.events.at(1), "menu");
   EXPECT_EQ(backend.menu->submenus.front().items.front().text, "About R&&D Tools");
   EXPECT_EQ(backend.menu->about.name, "Marvek Tolin");
   EXPECT_EQ(backend.menu->about.version, "1.0.0");

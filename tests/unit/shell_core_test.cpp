@@ -51,7 +51,7 @@ TEST_F(ShellCore, CreatesTheMainWindowThenRunsTheSetupHookOnce) {
   Core core = make_core(Builder::make_default().setup(&recording_setup));
   core.launch();
   EXPECT_EQ(backend_.events,
-            (std::vector<std::string>{"menu", "create main https://app.example.test/",
+            (std::vector<std::string>{"lock", "menu", "create main https://app.example.test/",
                                       app_icon_event()}));
   EXPECT_EQ(g_seen, (std::vector<std::string>{"setup finds main"}));
 }
@@ -62,7 +62,7 @@ TEST_F(ShellCore, CreatesOnlyWindowsMarkedForStartUp) {
   Core core(Builder::make_default().setup(&recording_setup), std::move(settings), backend_,
             test::test_key());
   core.launch();
-  EXPECT_EQ(backend_.events, (std::vector<std::string>{"menu", app_icon_event()}));
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "menu", app_icon_event()}));
   EXPECT_EQ(g_seen, (std::vector<std::string>{"setup finds nothing"}));
 }
 
@@ -71,9 +71,9 @@ TEST_F(ShellCore, ResolvesAPackagedPageAgainstTheBaseAddress) {
   settings.app.windows.front().page_address = PackagedPage{"index.html"};
   Core core(Builder::make_default(), std::move(settings), backend_, test::test_key());
   core.launch();
-  EXPECT_EQ(backend_.events,
-            (std::vector<std::string>{"menu", "create main https://app.example.test/index.html",
-                                      app_icon_event()}));
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{
+                                 "lock", "menu", "create main https://app.example.test/index.html",
+                                 app_icon_event()}));
 }
 
 using ShellCoreDeathTest = ShellCore;
@@ -137,8 +137,30 @@ TEST_F(ShellCore, HandlesOfAGoneWindowDoNothing) {
   EXPECT_FALSE(Window(core, 1).is_webview_window());
   EXPECT_TRUE(backend_.zooms.empty());
   EXPECT_EQ(backend_.events,
-            (std::vector<std::string>{"menu", "create main https://app.example.test/",
+            (std::vector<std::string>{"lock", "menu", "create main https://app.example.test/",
                                       app_icon_event(), "exit 0"}));
+}
+
+TEST_F(ShellCore, ALaunchWhoseDataAnotherProcessHoldsHandsOverAndEndsAtOnce) {
+  backend_.lock = LockOutcome::held_elsewhere;
+  Core core = make_core(Builder::make_default().setup(&recording_setup));
+  testing::internal::CaptureStderr();
+  core.launch();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Marvek Tolin is already running\n");
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "activate other", "exit 0"}));
+  EXPECT_TRUE(g_seen.empty());
+  EXPECT_TRUE(core.windows().empty());
+}
+
+TEST_F(ShellCore, ALockThatCannotBeMadeDoesNotStopTheLaunch) {
+  backend_.lock = LockOutcome::unavailable;
+  Core core = make_core(Builder::make_default().setup(&recording_setup));
+  testing::internal::CaptureStderr();
+  core.launch();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(backend_.events,
+            (std::vector<std::string>{"lock", "menu", "create main https://app.example.test/",
+                                      app_icon_event()}));
 }
 
 TEST(Builder, StartsWithTheShellDefaultsAndReplacesHooks) {
