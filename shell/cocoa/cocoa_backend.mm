@@ -10,6 +10,7 @@
 #include "host/navigation/server_trust.h"
 #import "shell/cocoa/app_delegate.h"
 #import "shell/cocoa/cocoa_menu.h"
+#import "shell/cocoa/media_capture_macos11.h"
 #include "shell/cocoa/ns_text.h"
 #import "shell/cocoa/scheme_handlers.h"
 #import "shell/cocoa/script_message_handler.h"
@@ -188,7 +189,13 @@ Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& de
   }
   [view
       setDragHandler:[this, id](DragNotice notice) { return core_->drag(id, std::move(notice)); }];
-  MTWebViewDelegate* view_delegate = [[MTWebViewDelegate alloc] initWithBackend:this window:id];
+  MTWebViewDelegate* view_delegate = nil;
+  if (@available(macOS 12.0, *)) {
+    view_delegate = [[MTWebViewDelegate alloc] initWithBackend:this window:id];
+  } else {
+    // The older media-capture question only where WebKit may not know the public one.
+    view_delegate = [[MTWebViewDelegateMacOS11 alloc] initWithBackend:this window:id];
+  }
   view.navigationDelegate = view_delegate;
   view.UIDelegate = view_delegate;
   MTWindowDelegate* window_delegate = [[MTWindowDelegate alloc] initWithBackend:this window:id];
