@@ -49,6 +49,9 @@ struct MacWindowPlan {
   // colour beyond the page's edges.
   std::optional<UnitColour> background;
   bool inspectable = false;
+  // Whether a click on the window while another application is active also reaches the page, or
+  // only brings the window forward.
+  bool first_click = false;
 };
 
 MacWindowPlan mac_window_plan(const WindowDefinition& definition);

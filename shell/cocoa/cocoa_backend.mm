@@ -173,6 +173,7 @@ Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& de
                                        configuration:web_view_configuration(definition, messages)];
   view.allowsBackForwardNavigationGestures = NO;
   view.allowsMagnification = NO;
+  view.acceptsFirstClick = plan.first_click ? YES : NO;
   if (definition.user_agent) {
     view.customUserAgent = to_ns(*definition.user_agent);
   }

@@ -30,6 +30,14 @@ TEST(MacWindowPlan, MakesTheMainWindowCentredThenZoomedOnItsNearBlackBackground)
   EXPECT_DOUBLE_EQ(plan.background->blue, 10 / 255.0);
   EXPECT_DOUBLE_EQ(plan.background->alpha, 1.0);
   EXPECT_FALSE(plan.inspectable);
+  EXPECT_FALSE(plan.first_click);
+}
+
+TEST(MacWindowPlan, PassesTheFirstClickOnOnlyWhenTheDefinitionSaysSo) {
+  WindowDefinition definition = main_window();
+  EXPECT_FALSE(mac_window_plan(definition).first_click);
+  definition.accept_first_click = true;
+  EXPECT_TRUE(mac_window_plan(definition).first_click);
 }
 
 TEST(MacWindowPlan, FollowsTheDefinitionsSwitches) {

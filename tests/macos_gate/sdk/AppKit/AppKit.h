@@ -76,6 +76,7 @@ typedef NS_OPTIONS(NSUInteger, NSDragOperation){
 @property(readonly) NSWindow* window;                               // doc: appkit/nsview/window
 - (NSPoint)convertPoint:(NSPoint)point fromView:(NSView*)view;     // doc: appkit/nsview/convertpoint
 - (void)registerForDraggedTypes:(NSArray<NSPasteboardType>*)newTypes;  // doc: appkit/nsview/registerfordraggedtypes
+- (BOOL)acceptsFirstMouse:(NSEvent*)event;                          // doc: appkit/nsview/acceptsfirstmouse(for:)
 @end
 
 // doc: appkit/nscontrol, appkit/nsbutton
