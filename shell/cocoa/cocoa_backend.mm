@@ -81,6 +81,9 @@ int CocoaBackend::run(Core& core) {
   NSWindow.allowsAutomaticWindowTabbing = NO;
   app_delegate_ = [[MTAppDelegate alloc] initWithBackend:this];
   app.delegate = app_delegate_;
+  // The menu bar before the loop runs, and so before the window: launching finishes inside the
+  // loop.
+  core.install_menu();
   // Returns after `exit_loop`; a quit ends the process inside it instead.
   [app run];
   return exit_status_;
