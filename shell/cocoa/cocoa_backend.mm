@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "host/bridge/bridge_names.h"
+#include "host/mac_app_icon.h"
 #include "host/mac_window.h"
 #include "host/navigation/server_trust.h"
 #import "shell/cocoa/app_delegate.h"
@@ -310,8 +311,9 @@ void CocoaBackend::reload(WindowId id) {
 }
 
 Result<void> CocoaBackend::set_app_icon(const std::vector<std::uint8_t>& png) {
-  NSImage* image = [[NSImage alloc] initWithData:[NSData dataWithBytes:png.data()
-                                                                length:png.size()]];
+  const auto bytes = mac_app_icon(core_->settings().icons.app_icon, png);
+  NSImage* image = [[NSImage alloc] initWithData:[NSData dataWithBytes:bytes.data()
+                                                                length:bytes.size()]];
   if (image == nil) {
     return Error{"the icon cannot be decoded"};
   }
