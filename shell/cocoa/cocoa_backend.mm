@@ -31,6 +31,10 @@ NSColor* colour_of(const UnitColour& colour) {
                              alpha:colour.alpha];
 }
 
+Rect rect_of(NSRect rect) {
+  return {NSMinX(rect), NSMinY(rect), NSWidth(rect), NSHeight(rect)};
+}
+
 // Sets a switch that the engine has no public interface for, through key-value coding, when the
 // engine has it: an unknown key would raise an exception.
 void set_private_switch(NSObject* object, NSString* key, NSString* setter, bool on) {
@@ -217,6 +221,15 @@ Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& de
                                              NSMaxY(screen) - plan.top_left->y)];
   } else {
     [window center];
+    // Zooming saves this frame to return to, unchecked: on a small screen the defined size would
+    // reach under the menu bar.
+    NSScreen* screen = window.screen != nil ? window.screen : NSScreen.mainScreen;
+    const Size min_content = plan.min_content.value_or(Size{});
+    const NSRect min_frame =
+        [window frameRectForContentRect:NSMakeRect(0, 0, min_content.width, min_content.height)];
+    const Rect fitted = fit_frame(rect_of(window.frame), rect_of(screen.visibleFrame),
+                                  {NSWidth(min_frame), NSHeight(min_frame)});
+    [window setFrame:NSMakeRect(fitted.x, fitted.y, fitted.width, fitted.height) display:NO];
   }
   if (plan.zoom && !window.zoomed) {
     [window zoom:nil];
