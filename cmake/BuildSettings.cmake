@@ -111,3 +111,29 @@ inline constexpr bool kMockCaptureDevices = @mock_capture_literal@;
 }  // namespace mt::build_settings
 ]] @ONLY)
 endfunction()
+
+# Sets `out` to ON or OFF: whether the app uses the engine's simulated camera and microphone.
+# `setting` is MARVEK_MOCK_CAPTURE: auto, ON or OFF. "auto" turns them on in a debug build for a
+# machine without a camera (no /dev/video* on Linux), so that the demo's capture works. The macOS
+# backend has no simulated devices, and a Mac never has /dev/video*: there "auto" is off and ON is
+# refused rather than ignored.
+function(mt_mock_capture out setting build_type apple has_camera)
+  if(setting STREQUAL "auto")
+    if(build_type STREQUAL "Debug" AND NOT apple AND NOT has_camera)
+      set(${out} ON PARENT_SCOPE)
+    else()
+      set(${out} OFF PARENT_SCOPE)
+    endif()
+  elseif(setting)
+    if(apple)
+      message(FATAL_ERROR "MARVEK_MOCK_CAPTURE cannot be ON on macOS: its backend has no "
+                          "simulated capture devices")
+    endif()
+    if(NOT build_type STREQUAL "Debug")
+      message(FATAL_ERROR "MARVEK_MOCK_CAPTURE is for debug builds only, not ${build_type} builds")
+    endif()
+    set(${out} ON PARENT_SCOPE)
+  else()
+    set(${out} OFF PARENT_SCOPE)
+  endif()
+endfunction()

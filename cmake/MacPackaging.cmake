@@ -11,6 +11,10 @@ requirement names; empty leaves the requirement to codesign")
 set(MT_MAC_PACKAGING_DIR "${CMAKE_CURRENT_LIST_DIR}/../packaging/macos")
 # The oldest macOS the app runs on; the Info.plist and verify.sh both name it.
 set(MT_MACOS_MINIMUM "11.0")
+# The SDK a release is built against (Xcode 26.4), and so the hardened runtime's version that
+# the signature records; verify.sh checks both.
+set(MT_MACOS_SDK "26.4")
+set(MT_HARDENED_RUNTIME_VERSION "26.4.0")
 # Apple silicon's page size, so that a page of code is checked as the system maps it.
 set(MT_SIGNING_PAGE_SIZE 16384)
 
@@ -31,7 +35,7 @@ endfunction()
 # Writes the macOS packaging files into `out_dir`: embedded-Info.plist (for the executable's
 # __TEXT,__info_plist section), Info.plist (for the bundle), entitlements.plist, requirement.txt
 # (only with a team: without one, codesign's own designated requirement is the safer one),
-# sign.sh and verify.sh.
+# sign.sh, and verify.sh with the section reader it uses, macho_section.py.
 function(mt_write_mac_packaging out_dir executable product identifier version signing_identity
                                 team_id)
   mt_check_signing_settings("${signing_identity}" "${team_id}")
@@ -42,6 +46,8 @@ function(mt_write_mac_packaging out_dir executable product identifier version si
   set(templates "${MT_MAC_PACKAGING_DIR}")
   set(minimum_system "${MT_MACOS_MINIMUM}")
   set(page_size "${MT_SIGNING_PAGE_SIZE}")
+  set(sdk_version "${MT_MACOS_SDK}")
+  set(runtime_version "${MT_HARDENED_RUNTIME_VERSION}")
 
   # The usage texts name the product, so they are made from its name.
   mt_xml_text(camera_usage_xml
@@ -65,6 +71,7 @@ function(mt_write_mac_packaging out_dir executable product identifier version si
 
   configure_file("${templates}/Info.plist.in" "${out_dir}/Info.plist" @ONLY)
   configure_file("${templates}/entitlements.plist" "${out_dir}/entitlements.plist" COPYONLY)
+  configure_file("${templates}/macho_section.py" "${out_dir}/macho_section.py" COPYONLY)
 
   if(team_id STREQUAL "")
     file(REMOVE "${out_dir}/requirement.txt")

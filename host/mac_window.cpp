@@ -1,5 +1,7 @@
 #include "host/mac_window.h"
 
+#include <algorithm>
+
 namespace mt {
 namespace {
 
@@ -9,6 +11,22 @@ std::optional<Size> size_of(const std::optional<double>& width, const std::optio
     return std::nullopt;
   }
   return Size{width.value_or(unset), height.value_or(unset)};
+}
+
+// One axis of `fit_frame`: the span's start and length inside [area_start, area_start + area).
+// A span that is longer than the area even so keeps its start inside it, or with `keep_end` its
+// end.
+void fit_span(double& start, double& length, double area_start, double area, double min_length,
+              bool keep_end) {
+  const double centre = start + length / 2;
+  length = std::max(std::min(length, area), min_length);
+  const double lowest = area_start;
+  const double highest = area_start + area - length;
+  if (highest < lowest) {
+    start = keep_end ? highest : lowest;
+  } else {
+    start = std::clamp(centre - length / 2, lowest, highest);
+  }
 }
 
 UnitColour unit(const Colour& colour) {
@@ -49,7 +67,16 @@ MacWindowPlan mac_window_plan(const WindowDefinition& definition) {
     plan.background = unit(*definition.background_colour);
   }
   plan.inspectable = definition.developer_tools.value_or(false);
+  plan.first_click = definition.accept_first_click;
   return plan;
+}
+
+Rect fit_frame(const Rect& frame, const Rect& visible, const Size& min_frame) {
+  Rect fitted = frame;
+  fit_span(fitted.x, fitted.width, visible.x, visible.width, min_frame.width, false);
+  // AppKit counts upwards: the top edge, with the title bar, is the one to keep on the screen.
+  fit_span(fitted.y, fitted.height, visible.y, visible.height, min_frame.height, true);
+  return fitted;
 }
 
 }  // namespace mt

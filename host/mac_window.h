@@ -49,8 +49,26 @@ struct MacWindowPlan {
   // colour beyond the page's edges.
   std::optional<UnitColour> background;
   bool inspectable = false;
+  // Whether a click on the window while another application is active also reaches the page, or
+  // only brings the window forward.
+  bool first_click = false;
 };
 
 MacWindowPlan mac_window_plan(const WindowDefinition& definition);
+
+// A rectangle in AppKit's screen coordinates, counted from the bottom-left corner.
+struct Rect {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The window's frame kept inside the screen's visible area (below the menu bar, beside the Dock):
+// a frame that fits stays as it is; one that does not is shrunk to the area, never below
+// `min_frame`, about its own centre, then moved inside. It is the frame the window returns to
+// when it leaves the zoomed state, which AppKit restores as it was saved.
+Rect fit_frame(const Rect& frame, const Rect& visible, const Size& min_frame);
 
 }  // namespace mt

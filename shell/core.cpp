@@ -54,6 +54,16 @@ std::optional<std::string> Core::script_message(WindowId id, std::string_view me
   return bridge_.script_message(message, origin.value(), *source);
 }
 
+void Core::install_menu() {
+  if (menu_installed_ || !builder_.default_menu()) {
+    return;
+  }
+  menu_installed_ = true;
+  const PackageInfo& package = settings_.package;
+  backend_.install_menu(
+      default_menu_bar(package.name, package.version.text(), backend_.running_app_name()));
+}
+
 void Core::launch() {
   if (!launch_allowed(backend_.lock_web_data())) {
     backend_.activate_running_instance();
@@ -61,11 +71,7 @@ void Core::launch() {
     backend_.exit_loop(0);
     return;
   }
-  if (builder_.default_menu()) {
-    const PackageInfo& package = settings_.package;
-    backend_.install_menu(
-        default_menu_bar(package.name, package.version.text(), backend_.running_app_name()));
-  }
+  install_menu();
   for (const WindowDefinition& definition : settings_.app.windows) {
     if (!definition.create_at_startup) {
       continue;

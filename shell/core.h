@@ -42,6 +42,10 @@ class Core {
   std::optional<std::string> script_message(WindowId id, std::string_view message,
                                             std::string_view page_address);
 
+  // Installs the default menu, when the builder keeps it on, once: a platform whose menu must be
+  // in place before its event loop runs calls this first; `launch` does it otherwise.
+  void install_menu();
+
   // The platform reports that the application is ready: install the default menu, create every
   // window marked for start-up, run the setup hook, then set the application icon. A failure here
   // cannot travel back into the platform, so it aborts. When another process of the application
@@ -104,6 +108,7 @@ class Core {
   };
   std::map<WindowId, Recovery> recovery_;
   bool exited_ = false;
+  bool menu_installed_ = false;
 };
 
 }  // namespace mt::shell

@@ -42,6 +42,8 @@ class CocoaBackend final : public Backend {
   void set_zoom(WindowId id, double factor) override;
   void reload(WindowId id) override;
   void show_crash_page(WindowId id, const std::string& html) override;
+  // Decodes the record's whole icon container rather than `png` when it has one: the Dock draws
+  // far larger than the image every platform gets.
   Result<void> set_app_icon(const std::vector<std::uint8_t>& png) override;
   std::optional<std::string> current_url(WindowId id) override;
 

@@ -6,10 +6,12 @@
 #include <utility>
 
 #include "host/bridge/bridge_names.h"
+#include "host/mac_app_icon.h"
 #include "host/mac_window.h"
 #include "host/navigation/server_trust.h"
 #import "shell/cocoa/app_delegate.h"
 #import "shell/cocoa/cocoa_menu.h"
+#import "shell/cocoa/media_capture_macos11.h"
 #include "shell/cocoa/ns_text.h"
 #import "shell/cocoa/scheme_handlers.h"
 #import "shell/cocoa/script_message_handler.h"
@@ -27,6 +29,10 @@ NSColor* colour_of(const UnitColour& colour) {
                              green:colour.green
                               blue:colour.blue
                              alpha:colour.alpha];
+}
+
+Rect rect_of(NSRect rect) {
+  return {NSMinX(rect), NSMinY(rect), NSWidth(rect), NSHeight(rect)};
 }
 
 // Sets a switch that the engine has no public interface for, through key-value coding, when the
@@ -80,6 +86,9 @@ int CocoaBackend::run(Core& core) {
   NSWindow.allowsAutomaticWindowTabbing = NO;
   app_delegate_ = [[MTAppDelegate alloc] initWithBackend:this];
   app.delegate = app_delegate_;
+  // The menu bar before the loop runs, and so before the window: launching finishes inside the
+  // loop.
+  core.install_menu();
   // Returns after `exit_loop`; a quit ends the process inside it instead.
   [app run];
   return exit_status_;
@@ -172,6 +181,7 @@ Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& de
                                        configuration:web_view_configuration(definition, messages)];
   view.allowsBackForwardNavigationGestures = NO;
   view.allowsMagnification = NO;
+  view.acceptsFirstClick = plan.first_click ? YES : NO;
   if (definition.user_agent) {
     view.customUserAgent = to_ns(*definition.user_agent);
   }
@@ -188,7 +198,13 @@ Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& de
   }
   [view
       setDragHandler:[this, id](DragNotice notice) { return core_->drag(id, std::move(notice)); }];
-  MTWebViewDelegate* view_delegate = [[MTWebViewDelegate alloc] initWithBackend:this window:id];
+  MTWebViewDelegate* view_delegate = nil;
+  if (@available(macOS 12.0, *)) {
+    view_delegate = [[MTWebViewDelegate alloc] initWithBackend:this window:id];
+  } else {
+    // The older media-capture question only where WebKit may not know the public one.
+    view_delegate = [[MTWebViewDelegateMacOS11 alloc] initWithBackend:this window:id];
+  }
   view.navigationDelegate = view_delegate;
   view.UIDelegate = view_delegate;
   MTWindowDelegate* window_delegate = [[MTWindowDelegate alloc] initWithBackend:this window:id];
@@ -205,6 +221,15 @@ Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& de
                                              NSMaxY(screen) - plan.top_left->y)];
   } else {
     [window center];
+    // Zooming saves this frame to return to, unchecked: on a small screen the defined size would
+    // reach under the menu bar.
+    NSScreen* screen = window.screen != nil ? window.screen : NSScreen.mainScreen;
+    const Size min_content = plan.min_content.value_or(Size{});
+    const NSRect min_frame =
+        [window frameRectForContentRect:NSMakeRect(0, 0, min_content.width, min_content.height)];
+    const Rect fitted = fit_frame(rect_of(window.frame), rect_of(screen.visibleFrame),
+                                  {NSWidth(min_frame), NSHeight(min_frame)});
+    [window setFrame:NSMakeRect(fitted.x, fitted.y, fitted.width, fitted.height) display:NO];
   }
   if (plan.zoom && !window.zoomed) {
     [window zoom:nil];
@@ -299,8 +324,9 @@ void CocoaBackend::reload(WindowId id) {
 }
 
 Result<void> CocoaBackend::set_app_icon(const std::vector<std::uint8_t>& png) {
-  NSImage* image = [[NSImage alloc] initWithData:[NSData dataWithBytes:png.data()
-                                                                length:png.size()]];
+  const auto bytes = mac_app_icon(core_->settings().icons.app_icon, png);
+  NSImage* image = [[NSImage alloc] initWithData:[NSData dataWithBytes:bytes.data()
+                                                                length:bytes.size()]];
   if (image == nil) {
     return Error{"the icon cannot be decoded"};
   }

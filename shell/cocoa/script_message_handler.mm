@@ -26,7 +26,11 @@
   }
   const auto script = _backend->core().script_message(_window, text, page);
   if (script && message.webView != nil) {
-    [message.webView evaluateJavaScript:mt::shell::cocoa::to_ns(*script) completionHandler:nil];
+    // In the document that sent the message, a frame's too, so that its answer reaches it.
+    [message.webView evaluateJavaScript:mt::shell::cocoa::to_ns(*script)
+                                inFrame:message.frameInfo
+                         inContentWorld:WKContentWorld.pageWorld
+                      completionHandler:nil];
   }
 }
 

@@ -67,6 +67,10 @@ NSDragOperation operation_for(mt::DragAnswer answer) {
   _dragHandler = std::move(handler);
 }
 
+- (BOOL)acceptsFirstMouse:(NSEvent*)event {
+  return self.acceptsFirstClick;
+}
+
 - (NSDragOperation)draggingEntered:(id<NSDraggingInfo>)sender {
   return operation_for(report(self, _dragHandler, mt::DragKind::enter, sender));
 }

@@ -2,15 +2,17 @@
 
 Usage: smoke.py APP.app CERT KEY SCREENSHOT
 
-Checks: the window is on screen (pixels of the page's colour in a screenshot), the page is laid
-out at zoom 1.25, a made-up command is refused with its message, and which transport the bridge
-can use. Camera and microphone are granted to the app's own page without a question where the
-machine has devices and lets the app use them; otherwise the result is printed, not failed.
+Checks: the app comes to the front; the window is on screen (pixels of the page's colour in a
+screenshot, told apart from a screenshot that cannot show windows at all); through the
+accessibility interface, its title, that it starts zoomed to the screen's visible area, that
+Window > Zoom restores it to its defined size kept on the screen, and its minimum size; the page
+is laid out at zoom 1.25, a made-up command is refused with its message, and which transport the
+bridge can use. Camera and microphone are granted to the app's own page without a question where
+the machine has devices and lets the app use them; otherwise the result is printed, not failed.
 The app must end with status 0 both after Quit and after Command-W closes its window.
 """
 
 import json
-import struct
 import subprocess
 import sys
 import time
@@ -19,48 +21,101 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parents[1] / "demo"))
 
+from screen_checks import bmp_samples, screen_failures, window_failures  # noqa: E402
 from server import DemoServer  # noqa: E402
 
 PORT = 47443
 IDENTIFIER = "com.marvektolin.smoke.desktop"
 PAGE_COLOUR = (0x2A, 0x7F, 0x62)
-# Wide enough for a display whose colour profile is not sRGB, narrow enough to tell the page
-# from the window's near-black and the desktop.
-TOLERANCE = 24
+TITLE = "MARVEK TOLIN"
+CONTENT = (1728, 1080)
+MIN_CONTENT = (1120, 720)
+ZOOM = 1.25
+
+# JavaScript for Automation: System Events for the app's process and window, AppKit for the
+# screen. Each prints one JSON value.
+PROCESS = ("const events = Application('System Events');"
+           f"const process = events.applicationProcesses.whose({{bundleIdentifier: '{IDENTIFIER}'}})[0];")
+FRONTMOST = ("const events = Application('System Events');"
+             "JSON.stringify(events.applicationProcesses.whose({frontmost: true})[0]"
+             ".bundleIdentifier())")
+WINDOW = PROCESS + ("const w = process.windows[0];"
+                    "JSON.stringify({title: w.name(), frame: w.position().concat(w.size())})")
+SCREEN = ("ObjC.import('AppKit'); const s = $.NSScreen.mainScreen;"
+          "const r = (f) => [f.origin.x, f.origin.y, f.size.width, f.size.height];"
+          "JSON.stringify({frame: r(s.frame), visible: r(s.visibleFrame)})")
+ZOOM_ITEM = PROCESS + ("process.menuBars[0].menuBarItems.byName('Window').menus[0]"
+                       ".menuItems.byName('Zoom').click(); JSON.stringify(true)")
+TOO_SMALL = PROCESS + "process.windows[0].size = [400, 300]; JSON.stringify(true)"
 
 
-def bmp_colour_share(path, colour, tolerance=TOLERANCE):
-    """The share of a 24- or 32-bit BMP's pixels within `tolerance` of `colour`."""
-    data = Path(path).read_bytes()
-    offset, = struct.unpack_from("<I", data, 10)
-    width, height = struct.unpack_from("<ii", data, 18)
-    bits, = struct.unpack_from("<H", data, 28)
-    step = bits // 8
-    row = (width * step + 3) & ~3
-    matching = total = 0
-    for y in range(0, abs(height), 4):
-        start = offset + y * row
-        for x in range(0, width, 4):
-            blue, green, red = data[start + x * step:start + x * step + 3]
-            total += 1
-            if all(abs(a - b) <= tolerance for a, b in zip((red, green, blue), colour)):
-                matching += 1
-    return matching / total if total else 0.0
+def jxa(script):
+    run = subprocess.run(["osascript", "-l", "JavaScript", "-e", script], capture_output=True,
+                         text=True, timeout=30)
+    if run.returncode != 0:
+        raise RuntimeError(run.stderr.strip() or f"osascript exited {run.returncode}")
+    return json.loads(run.stdout)
 
 
-def check_page(seen, screenshot):
-    failures = []
-    subprocess.run(["screencapture", "-x", "-t", "bmp", screenshot], check=True)
-    share = bmp_colour_share(screenshot, PAGE_COLOUR)
-    print(f"screen share of the page's colour: {share:.1%}")
-    if share < 0.2:
-        failures.append(f"the window is not on screen: {share:.1%} of the screen is the page")
+def screenshot(path):
+    subprocess.run(["screencapture", "-x", "-t", "bmp", str(path)], check=True, timeout=30)
+    return bmp_samples(path)
+
+
+def bring_to_front():
+    """Activates the app and waits until it is frontmost: on macOS 14 and later an app started by
+    a background process may stay behind, and keystrokes would go to another one."""
+    subprocess.run(["osascript", "-e", f'tell application id "{IDENTIFIER}" to activate'],
+                   check=False, timeout=30)
+    frontmost = None
+    for _ in range(20):
+        try:
+            frontmost = jxa(FRONTMOST)
+        except RuntimeError as error:
+            frontmost = f"unknown ({error})"
+        if frontmost == IDENTIFIER:
+            return []
+        time.sleep(0.5)
+    return [f"the app never came to the front; the frontmost app is {frontmost}"]
+
+
+def settled_window(action=None):
+    """The window's title and frame once it stops changing, after `action` if one is given."""
+    if action:
+        jxa(action)
+    state = jxa(WINDOW)
+    for _ in range(10):
+        time.sleep(0.5)
+        again = jxa(WINDOW)
+        if again == state:
+            return state
+        state = again
+    return state
+
+
+def check_window(seen):
+    try:
+        screen = jxa(SCREEN)
+        zoomed = settled_window()
+        states = {"zoomed": zoomed, "restored": settled_window(ZOOM_ITEM),
+                  "shrunk": settled_window(TOO_SMALL)}
+    except (RuntimeError, json.JSONDecodeError, subprocess.TimeoutExpired) as error:
+        return [f"the window cannot be read through the accessibility interface: {error}"]
+    print(f"screen: {screen}")
+    print(f"window: {json.dumps(states)}")
+    # The page measured the zoomed content area in its own pixels.
+    title_bar = zoomed["frame"][3] - round(seen.get("innerHeight", 0) * ZOOM)
+    return window_failures(states, screen, TITLE, CONTENT, MIN_CONTENT, title_bar)
+
+
+def check_page(seen, before, screenshot_path):
+    failures = screen_failures(before, screenshot(screenshot_path), PAGE_COLOUR)
     if seen.get("bridge") != "object":
         failures.append(f"no bridge in the page: {seen.get('bridge')}")
     ratio = seen["outerWidth"] / seen["innerWidth"] if seen.get("innerWidth") else 0
     print(f"zoom seen by the page: {ratio:.3f}")
-    if abs(ratio - 1.25) > 0.03:
-        failures.append(f"zoom {ratio:.3f}, not 1.25")
+    if abs(ratio - ZOOM) > 0.03:
+        failures.append(f"zoom {ratio:.3f}, not {ZOOM}")
     if seen.get("refusal") != "Command made_up_command not found":
         failures.append(f"refusal: {seen.get('refusal')}")
     print(f"bridge transport: {seen.get('transport')}")
@@ -80,7 +135,7 @@ def check_media(server):
     return [] if media.get("kinds") == ["audio", "video"] else [f"media: {media}"]
 
 
-def run_once(app, server, end, check):
+def run_once(app, server, end, check, front_for_end=False):
     """Starts the app, runs `check` on the page's report, ends the app with `end`; failures."""
     executable = Path(app) / "Contents" / "MacOS" / Path(app).stem
     process = subprocess.Popen([str(executable)])
@@ -93,8 +148,11 @@ def run_once(app, server, end, check):
         else:
             print(json.dumps(seen, indent=2))
             time.sleep(2)  # the window's fade-in
+            failures += bring_to_front()
             failures += check(seen)
     finally:
+        if front_for_end:
+            failures += bring_to_front()
         subprocess.run(["osascript", "-e", end], check=False)
         try:
             status = process.wait(timeout=30)
@@ -108,15 +166,20 @@ def run_once(app, server, end, check):
 
 
 def main():
-    app, cert, key, screenshot = sys.argv[1:5]
+    app, cert, key, screenshot_path = sys.argv[1:5]
+    # The screen without the app, to tell a screenshot that shows no windows from a missing one.
+    before = screenshot(Path(screenshot_path).with_name("smoke-screen-before.bmp"))
     server = DemoServer(PORT, HERE / "site", cert, key).start()
     try:
         quit_app = f'tell application id "{IDENTIFIER}" to quit'
-        failures = run_once(app, server, quit_app,
-                            lambda seen: check_page(seen, screenshot) + check_media(server))
-        close_window = ('tell application "System Events" to keystroke "w" using command down')
+        failures = run_once(
+            app, server, quit_app,
+            lambda seen: (check_page(seen, before, screenshot_path) + check_window(seen)
+                          + check_media(server)))
+        close_window = 'tell application "System Events" to keystroke "w" using command down'
         failures += [f"after Command-W: {failure}"
-                     for failure in run_once(app, server, close_window, lambda seen: [])]
+                     for failure in run_once(app, server, close_window, lambda seen: [],
+                                             front_for_end=True)]
     finally:
         server.stop()
     for failure in failures:

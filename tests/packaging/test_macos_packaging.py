@@ -7,6 +7,7 @@ import plistlib
 import re
 import shlex
 import shutil
+import struct
 import subprocess
 import tempfile
 import unittest
@@ -247,7 +248,7 @@ Authority=Apple Root CA
 Timestamp=1 Mar 2025 at 10:00:00
 Info.plist entries=11
 TeamIdentifier=AB12CD34EF
-Runtime Version=14.2.0
+Runtime Version=26.4.0
 Sealed Resources version=2 rules=13 files=1
 Internal requirements count=1 size=212
 """
@@ -280,10 +281,21 @@ Load command 10
   cmdsize 32
  platform MACOS
     minos 11.0
-      sdk 14.2
+      sdk 26.4
    ntools 1
      tool LD
   version 1015.7
+"""
+
+LINKED_LIBRARIES = """\
+{binary}:
+\t/System/Library/Frameworks/AppKit.framework/Versions/C/AppKit (compatibility version 45.0.0, current version 2685.10.110)
+\t/System/Library/Frameworks/Foundation.framework/Versions/C/Foundation (compatibility version 300.0.0, current version 4201.0.0)
+\t/System/Library/Frameworks/Security.framework/Versions/A/Security (compatibility version 1.0.0, current version 61901.0.87)
+\t/System/Library/Frameworks/WebKit.framework/Versions/A/WebKit (compatibility version 1.0.0, current version 622.1.22)
+\t/usr/lib/libc++.1.dylib (compatibility version 1.0.0, current version 2000.63.0)
+\t/usr/lib/libSystem.B.dylib (compatibility version 1.0.0, current version 1356.0.0)
+\t/usr/lib/libobjc.A.dylib (compatibility version 1.0.0, current version 228.0.0)
 """
 
 FAKE_TOOL = """\
@@ -294,19 +306,58 @@ tool=${0##*/}
   echo
 } >> "$FAKE/log"
 case "$tool $*" in
-  "codesign -d -vvvv "*) cat "$FAKE/details" >&2 ;;
+  "codesign -d -vvvvvv "*) cat "$FAKE/details" >&2 ;;
   "codesign -d --entitlements :- "*) cat "$FAKE/entitlements" ;;
   "codesign -d -r- "*) echo "Executable=$3" >&2; cat "$FAKE/requirement" ;;
   "lipo -archs "*) cat "$FAKE/archs" ;;
   "vtool -show-build "* | "otool -l "*) cat "$FAKE/build" ;;
+  "otool -L "*) cat "$FAKE/libraries" ;;
   *) echo "unexpected: $0 $*" >&2; exit 64 ;;
 esac
 """
 
 
 CHECKS = ["identifier", "CodeDirectory version", "hardened runtime flag 0x10000", "hash type",
-          "hash choices", "page size", "Info.plist bound", "entitlements",
-          "designated requirement", "architectures", "minimum macOS"]
+          "hash choices", "page size", "hardened runtime version", "Info.plist bound",
+          "entitlements", "designated requirement", "architectures", "minimum macOS", "SDK",
+          "embedded Info.plist", "linked libraries"]
+
+CPU_TYPE_ARM64 = 0x0100000C
+CPU_TYPE_X86_64 = 0x01000007
+
+
+def macho(segments, cputype=CPU_TYPE_ARM64):
+    """A 64-bit Mach-O file with the given segments, each a list of (section, bytes)."""
+    commands_size = sum(72 + 80 * len(sections) for _, sections in segments)
+    header = struct.pack("<IIIIIIII", 0xFEEDFACF, cputype, 0, 2, len(segments), commands_size, 0,
+                         0)
+    commands, data = b"", b""
+    offset = 32 + commands_size
+    for segment, sections in segments:
+        headers = b""
+        for section, content in sections:
+            headers += struct.pack("<16s16sQQIIIIIIII", section.encode(), segment.encode(), 0,
+                                   len(content), offset + len(data), 0, 0, 0, 0, 0, 0, 0)
+            data += content
+        commands += struct.pack("<II16sQQQQIIII", 0x19, 72 + 80 * len(sections), segment.encode(),
+                                0, 0, 0, 0, 7, 5, len(sections), 0) + headers
+    return header + commands + data
+
+
+def universal(slices):
+    """A universal file of (cputype, thin file) slices, each at a 16 KB boundary."""
+    header = struct.pack(">II", 0xCAFEBABE, len(slices))
+    body, offset = b"", 16384
+    for cputype, thin in slices:
+        header += struct.pack(">IIIII", cputype, 0, offset + len(body), len(thin), 14)
+        body += thin + b"\0" * (-len(thin) % 16384)
+    return header + b"\0" * (16384 - len(header)) + body
+
+
+def app_binary(plist=EMBEDDED_PLIST):
+    return macho([("__PAGEZERO", []),
+                  ("__TEXT", [("__text", b"\x1f\x20\x03\xd5" * 8), ("__info_plist", plist)]),
+                  ("__DATA", [("__data", b"\1" * 16)])])
 
 
 class VerifyScriptTest(unittest.TestCase):
@@ -323,7 +374,6 @@ class VerifyScriptTest(unittest.TestCase):
         bundle = self.scratch / "Example Viewer.app"
         binary = bundle / "Contents" / "MacOS" / EXECUTABLE
         binary.parent.mkdir(parents=True, exist_ok=True)
-        binary.write_bytes(b"")
         fake = self.scratch / "fake"
         fake.mkdir(exist_ok=True)
         answers = {
@@ -332,17 +382,20 @@ class VerifyScriptTest(unittest.TestCase):
             "requirement": SIGNED_REQUIREMENT,
             "archs": "arm64\n",
             "build": BUILD_VERSION_COMMAND.format(binary=binary),
+            "libraries": LINKED_LIBRARIES.format(binary=binary),
+            "binary": app_binary(),
         }
         for answer, old, new in changes:
             self.assertIn(old, answers[answer])
             answers[answer] = answers[answer].replace(old, new)
+        binary.write_bytes(answers.pop("binary"))
         for answer, text in answers.items():
             (fake / answer).write_text(text)
         (fake / "log").write_text("")
         tools = fake / "bin"
         shutil.rmtree(tools, ignore_errors=True)
         tools.mkdir()
-        for tool in ("codesign", "lipo", minimum_tool):
+        for tool in {"codesign", "lipo", "otool", minimum_tool}:
             write_tool(tools, tool, FAKE_TOOL)
         run = subprocess.run(["sh", str(folder / "verify.sh"), str(bundle)], capture_output=True,
                              text=True, timeout=30,
@@ -386,6 +439,17 @@ class VerifyScriptTest(unittest.TestCase):
             ("designated requirement", ("requirement", "and anchor apple generic ", "")),
             ("architectures", ("archs", "arm64", "x86_64 arm64")),
             ("minimum macOS", ("build", "minos 11.0", "minos 12.0")),
+            ("SDK", ("build", "sdk 26.4", "sdk 15.5")),
+            ("hardened runtime version", ("details", "Runtime Version=26.4.0",
+                                          "Runtime Version=15.5.0")),
+            ("hardened runtime version", ("details", "Runtime Version=26.4.0\n", "")),
+            ("embedded Info.plist", ("binary", b"<string>1.0.0</string>",
+                                     b"<string>1.0.1</string>")),
+            ("embedded Info.plist", ("binary", b"__info_plist", b"__info_plisT")),
+            ("linked libraries", ("libraries", "/usr/lib/libc++.1.dylib",
+                                  "/opt/homebrew/opt/openssl@3/lib/libssl.3.dylib")),
+            ("linked libraries", ("libraries", "WebKit.framework/Versions/A/WebKit",
+                                  "JavaScriptCore.framework/Versions/A/JavaScriptCore")),
         ]:
             with self.subTest(check=check, change=change[2]):
                 run = self.verify(TEAM, [change])
@@ -393,6 +457,43 @@ class VerifyScriptTest(unittest.TestCase):
                 failed = [line for line in run.stdout.splitlines() if not line.startswith("ok ")]
                 self.assertEqual(len(failed), 1, run.stdout)
                 self.assertTrue(failed[0].startswith(f"FAIL {check}"), run.stdout)
+
+
+class MachOSectionTest(unittest.TestCase):
+    """The section reader that verify.sh uses, on made-up executables."""
+
+    def read(self, data):
+        with tempfile.NamedTemporaryFile() as file:
+            file.write(data)
+            file.flush()
+            return subprocess.run(
+                ["python3", str(MACOS_DIR / "macho_section.py"), file.name, "__TEXT",
+                 "__info_plist"], capture_output=True, timeout=30)
+
+    def test_reads_the_section_of_a_thin_or_universal_file(self):
+        thin = app_binary()
+        other = macho([("__TEXT", [("__info_plist", b"<plist>x86</plist>")])], CPU_TYPE_X86_64)
+        for name, data in [("thin", thin),
+                           ("universal", universal([(CPU_TYPE_X86_64, other),
+                                                    (CPU_TYPE_ARM64, thin)]))]:
+            with self.subTest(name):
+                run = self.read(data)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertEqual(run.stdout, EMBEDDED_PLIST)
+
+    def test_fails_without_the_section(self):
+        for name, data, message in [
+            ("other segment", macho([("__DATA", [("__info_plist", b"x")])]), b"no __TEXT,__info_plist"),
+            ("no such section", macho([("__TEXT", [("__text", b"x")])]), b"no __TEXT,__info_plist"),
+            ("not Mach-O", b"#!/bin/sh\nexit 0\n", b"not a 64-bit Mach-O"),
+            ("cut short", app_binary()[:-100], b"past the end"),
+            ("no arm64 slice", universal([(CPU_TYPE_X86_64, app_binary())]), b"no arm64 slice"),
+        ]:
+            with self.subTest(name):
+                run = self.read(data)
+                self.assertEqual(run.returncode, 1, run.stdout)
+                self.assertIn(message, run.stderr)
+                self.assertEqual(run.stdout, b"")
 
 
 if __name__ == "__main__":

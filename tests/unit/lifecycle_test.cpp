@@ -129,8 +129,25 @@ TEST(LifecycleWithoutMenu, InstallsNoMenuWhenTheDefaultIsOff) {
   test::FakeBackend backend;
   Core core(Builder::make_default().enable_default_menu(false), test::test_settings(), backend,
             test::test_key());
+  core.install_menu();
   core.launch();
   EXPECT_FALSE(backend.menu.has_value());
+}
+
+// AppKit finishes launching inside its event loop, so the macOS backend installs the menu before
+// it starts the loop; the launch then leaves it alone.
+TEST(LifecycleMenu, InstalledBeforeTheLoopIsInstalledOnceAndStillBeforeTheWindow) {
+  test::FakeBackend backend;
+  Core core(Builder::make_default(), test::test_settings(), backend, test::test_key());
+  core.install_menu();
+  EXPECT_EQ(backend.events, (std::vector<std::string>{"menu"}));
+  core.install_menu();
+  core.launch();
+  ASSERT_GE(backend.events.size(), 3U);
+  EXPECT_EQ(std::count(backend.events.begin(), backend.events.end(), "menu"), 1);
+  EXPECT_EQ(backend.events[0], "menu");
+  EXPECT_EQ(backend.events[1], "lock");
+  EXPECT_EQ(backend.events[2], "create main https://app.example.test/");
 }
 
 TEST(LifecycleMenu, IsInstalledBeforeAnyWindowWithTheRunningApplicationsName) {

@@ -30,6 +30,14 @@ TEST(MacWindowPlan, MakesTheMainWindowCentredThenZoomedOnItsNearBlackBackground)
   EXPECT_DOUBLE_EQ(plan.background->blue, 10 / 255.0);
   EXPECT_DOUBLE_EQ(plan.background->alpha, 1.0);
   EXPECT_FALSE(plan.inspectable);
+  EXPECT_FALSE(plan.first_click);
+}
+
+TEST(MacWindowPlan, PassesTheFirstClickOnOnlyWhenTheDefinitionSaysSo) {
+  WindowDefinition definition = main_window();
+  EXPECT_FALSE(mac_window_plan(definition).first_click);
+  definition.accept_first_click = true;
+  EXPECT_TRUE(mac_window_plan(definition).first_click);
 }
 
 TEST(MacWindowPlan, FollowsTheDefinitionsSwitches) {
@@ -84,6 +92,47 @@ TEST(MacWindowPlan, ShowsNoFocusOrInspectorUnlessAsked) {
   EXPECT_FALSE(plan.visible);
   EXPECT_FALSE(plan.focus);
   EXPECT_TRUE(plan.inspectable);
+}
+
+// The restored frame of the main window: content 1728 x 1080 below a 28-point title bar, at least
+// 1120 x 748 with it.
+constexpr Size kMinFrame{1120, 748};
+
+TEST(FitFrame, KeepsTheRestoredFrameBelowTheMenuBarOnEveryScreen) {
+  struct Case {
+    const char* name;
+    Rect frame;
+    Rect visible;
+    Rect fitted;
+  };
+  const Case cases[] = {
+      // 2560 x 1440 with a 25-point menu bar: it fits, and stays where AppKit centred it.
+      {"large screen", {416, 180, 1728, 1108}, {0, 0, 2560, 1415}, {416, 180, 1728, 1108}},
+      // 1920 x 1200 with a 70-point Dock below: three points too tall, so trimmed, and lifted
+      // off the Dock.
+      {"Dock below", {96, 40, 1728, 1108}, {0, 70, 1920, 1105}, {96, 70, 1728, 1105}},
+      // A 13-inch laptop, 1470 x 956, menu bar 37: AppKit's centring put the title bar above the
+      // top; the frame shrinks to the visible area about its centre.
+      {"13-inch screen", {-129, -80, 1728, 1108}, {0, 0, 1470, 919}, {0, 0, 1470, 919}},
+      // Narrow but tall: only the width shrinks; the height keeps its place.
+      {"narrow screen", {-200, 40, 1728, 1108}, {0, 0, 1440, 1300}, {0, 40, 1440, 1108}},
+      // Fits in size but was placed across the top edge: moved down, not shrunk.
+      {"across the top", {100, 300, 1728, 1108}, {0, 0, 2560, 1340}, {100, 232, 1728, 1108}},
+      // Smaller than the minimum: the minimum holds, the title bar on the screen, the left edge
+      // on its left.
+      {"tiny screen", {-300, -200, 1728, 1108}, {0, 0, 1024, 700}, {0, -48, 1120, 748}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fit_frame(c.frame, c.visible, kMinFrame), c.fitted);
+  }
+}
+
+TEST(FitFrame, HonoursAScreenThatDoesNotStartAtTheOrigin) {
+  // A second screen to the left of the main one and lower down.
+  const Rect visible{-1440, -300, 1440, 875};
+  const Rect fitted = fit_frame({-1584, -417, 1728, 1108}, visible, kMinFrame);
+  EXPECT_EQ(fitted, visible);
 }
 
 }  // namespace

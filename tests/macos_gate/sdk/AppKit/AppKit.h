@@ -76,6 +76,7 @@ typedef NS_OPTIONS(NSUInteger, NSDragOperation){
 @property(readonly) NSWindow* window;                               // doc: appkit/nsview/window
 - (NSPoint)convertPoint:(NSPoint)point fromView:(NSView*)view;     // doc: appkit/nsview/convertpoint
 - (void)registerForDraggedTypes:(NSArray<NSPasteboardType>*)newTypes;  // doc: appkit/nsview/registerfordraggedtypes
+- (BOOL)acceptsFirstMouse:(NSEvent*)event;                          // doc: appkit/nsview/acceptsfirstmouse(for:)
 @end
 
 // doc: appkit/nscontrol, appkit/nsbutton
@@ -89,6 +90,7 @@ typedef NS_OPTIONS(NSUInteger, NSDragOperation){
 @interface NSScreen : NSObject
 @property(class, readonly) NSScreen* mainScreen;  // doc: appkit/nsscreen/mainscreen
 @property(readonly) NSRect frame;                 // doc: appkit/nsscreen/frame
+@property(readonly) NSRect visibleFrame;          // doc: appkit/nsscreen/visibleframe
 @end
 
 // doc: appkit/nswindow/stylemask
@@ -131,6 +133,10 @@ typedef NS_ENUM(NSUInteger, NSWindowButton){
 @property(class) BOOL allowsAutomaticWindowTabbing;       // doc: appkit/nswindow/allowsautomaticwindowtabbing
 @property(readonly, getter=isVisible) BOOL visible;       // doc: appkit/nswindow/visible
 @property(readonly, getter=isZoomed) BOOL zoomed;         // doc: appkit/nswindow/zoomed
+@property(readonly) NSRect frame;                         // doc: appkit/nswindow/frame
+@property(readonly) NSScreen* screen;                     // doc: appkit/nswindow/screen
+- (NSRect)frameRectForContentRect:(NSRect)contentRect;    // doc: appkit/nswindow/framerect(forcontentrect:)
+- (void)setFrame:(NSRect)frameRect display:(BOOL)flag;    // doc: appkit/nswindow/setframe(_:display:)
 - (NSButton*)standardWindowButton:(NSWindowButton)b;      // doc: appkit/nswindow/standardwindowbutton
 - (void)setFrameTopLeftPoint:(NSPoint)point;              // doc: appkit/nswindow/setframetopleftpoint
 - (void)center;                                           // doc: appkit/nswindow/center

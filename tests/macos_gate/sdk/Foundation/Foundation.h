@@ -57,9 +57,16 @@ static inline NSSize NSMakeSize(CGFloat w, CGFloat h) {
 static inline NSPoint NSMakePoint(CGFloat x, CGFloat y) {
   return NSPoint{x, y};
 }
-// doc: foundation/nsheight, foundation/nsminx, foundation/nsmaxy
+// doc: foundation/nswidth, foundation/nsheight, foundation/nsminx, foundation/nsminy,
+// foundation/nsmaxy
+static inline CGFloat NSWidth(NSRect r) {
+  return r.size.width;
+}
 static inline CGFloat NSHeight(NSRect r) {
   return r.size.height;
+}
+static inline CGFloat NSMinY(NSRect r) {
+  return r.origin.y;
 }
 static inline CGFloat NSMinX(NSRect r) {
   return r.origin.x;

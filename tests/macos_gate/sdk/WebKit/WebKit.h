@@ -204,6 +204,12 @@ typedef NS_ENUM(NSInteger, WKPermissionDecision){
     API_AVAILABLE(macos(12.0));  // doc: webkit/wkuidelegate/webview(_:requestmediacapturepermissionfor:initiatedbyframe:type:decisionhandler:)
 @end
 
+// doc: webkit/wkcontentworld
+API_AVAILABLE(macos(11.0))
+@interface WKContentWorld : NSObject
+@property(class, readonly) WKContentWorld* pageWorld;  // doc: webkit/wkcontentworld/page
+@end
+
 // doc: webkit/wkwebview
 @interface WKWebView : NSView
 - (instancetype)initWithFrame:(NSRect)frame
@@ -224,4 +230,9 @@ typedef NS_ENUM(NSInteger, WKPermissionDecision){
 - (void)stopLoading;                                                  // doc: webkit/wkwebview/stoploading()
 - (void)evaluateJavaScript:(NSString*)javaScriptString
          completionHandler:(void (^)(id result, NSError* error))completionHandler;  // doc: webkit/wkwebview/evaluatejavascript(_:completionhandler:)
+- (void)evaluateJavaScript:(NSString*)javaScriptString
+                   inFrame:(WKFrameInfo*)frame
+            inContentWorld:(WKContentWorld*)contentWorld
+         completionHandler:(void (^)(id result, NSError* error))completionHandler
+    API_AVAILABLE(macos(11.0));  // doc: webkit/wkwebview/evaluatejavascript(_:in:in:completionhandler:)
 @end

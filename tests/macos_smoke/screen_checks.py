@@ -1,0 +1,106 @@
+"""What the smoke run concludes from a screenshot and from the window's geometry; no Mac needed.
+
+Geometry is in points with the origin at the main screen's top-left corner, as the accessibility
+interface reports a window: a rectangle is (left, top, width, height).
+"""
+
+import struct
+from pathlib import Path
+
+# Wide enough for a display whose colour profile is not sRGB, narrow enough to tell the page from
+# the window's near-black and the desktop.
+TOLERANCE = 24
+# Points of slack for edges that AppKit rounds.
+SLACK = 2
+
+
+def bmp_samples(path, step=4):
+    """Every `step`-th pixel of every `step`-th row of a 24- or 32-bit BMP, as (red, green, blue)."""
+    data = Path(path).read_bytes()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height = struct.unpack_from("<ii", data, 18)
+    bits, = struct.unpack_from("<H", data, 28)
+    size = bits // 8
+    row = (width * size + 3) & ~3
+    samples = []
+    for y in range(0, abs(height), step):
+        start = offset + y * row
+        for x in range(0, width, step):
+            blue, green, red = data[start + x * size:start + x * size + 3]
+            samples.append((red, green, blue))
+    return samples
+
+
+def near(a, b, tolerance=TOLERANCE):
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+def colour_share(samples, colour):
+    return sum(near(sample, colour) for sample in samples) / len(samples) if samples else 0.0
+
+
+def unchanged_share(before, after):
+    """The share of samples that are the same in two screenshots of one screen."""
+    if not before or len(before) != len(after):
+        return 0.0
+    return sum(near(a, b, 8) for a, b in zip(before, after)) / len(before)
+
+
+def screen_failures(before, after, colour):
+    """Whether the page is on screen, from screenshots before the app started and with it."""
+    share = colour_share(after, colour)
+    if share >= 0.2:
+        return []
+    if unchanged_share(before, after) >= 0.98:
+        return ["the screenshot is the screen as it was before the app started: this shell may not "
+                "record the screen (System Settings, Privacy & Security, Screen Recording), so the "
+                "window cannot be seen on it"]
+    return [f"the window is not on screen: {share:.1%} of the screen is the page's colour"]
+
+
+def visible_area(screen):
+    """The screen's visible frame, from AppKit's bottom-left coordinates to top-left ones."""
+    _, _, _, screen_height = screen["frame"]
+    x, y, width, height = screen["visible"]
+    return (x, screen_height - (y + height), width, height)
+
+
+def inside(window, area, slack=SLACK):
+    left, top, width, height = window
+    a_left, a_top, a_width, a_height = area
+    return (left >= a_left - slack and top >= a_top - slack
+            and left + width <= a_left + a_width + slack
+            and top + height <= a_top + a_height + slack)
+
+
+def close(a, b, slack=SLACK):
+    return abs(a - b) <= slack
+
+
+def window_failures(states, screen, title, content, min_content, title_bar):
+    """The window zoomed at start, restored by Window > Zoom, and after being made too small.
+
+    `states` holds "zoomed", "restored" and "shrunk", each {"title", "frame"}; `content` and
+    `min_content` are (width, height) of the content area; `title_bar` is its height in points.
+    """
+    failures = []
+    area = visible_area(screen)
+    for stage, state in states.items():
+        if state.get("title") != title:
+            failures.append(f"{stage}: the title is {state.get('title')!r}, not {title!r}")
+    zoomed = states["zoomed"]["frame"]
+    if not all(close(a, b) for a, b in zip(zoomed, area)):
+        failures.append(f"not zoomed to the visible area {area}: {zoomed}")
+    restored = states["restored"]["frame"]
+    width = min(content[0], area[2])
+    height = min(content[1] + title_bar, area[3])
+    if not inside(restored, area):
+        failures.append(f"restored, the window {restored} leaves the visible area {area}")
+    if not (close(restored[2], width) and close(restored[3], height)):
+        failures.append(f"restored to {restored[2]} x {restored[3]}, not {width} x {height}")
+    shrunk = states["shrunk"]["frame"]
+    smallest = (min_content[0], min_content[1] + title_bar)
+    if not (close(shrunk[2], smallest[0]) and close(shrunk[3], smallest[1])):
+        failures.append(f"made smaller than allowed, the window is {shrunk[2]} x {shrunk[3]}, "
+                        f"not {smallest[0]} x {smallest[1]}")
+    return failures
