@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,8 +50,14 @@ class Backend {
   virtual void reload(WindowId id) = 0;
   // Makes `png` the application's icon; an error when it cannot be decoded.
   virtual Result<void> set_app_icon(const std::vector<std::uint8_t>& png) = 0;
-  // Shows `html`, the host's own page, in the web view of window `id`.
-  virtual void show_crash_page(WindowId id, const std::string& html) = 0;
+  // Shows `html`, one of the host's own pages, in the web view of window `id`. The page has no
+  // address of its own: no web page can navigate to it.
+  virtual void show_host_page(WindowId id, const std::string& html) = 0;
+  // Loads `address` in the web view of window `id`.
+  virtual void load(WindowId id, const std::string& address) = 0;
+  // Calls `Core::retry_due` for window `id` once `delay` has passed, replacing any earlier
+  // call not yet made; with no delay, only cancels it.
+  virtual void schedule_retry(WindowId id, std::optional<std::chrono::milliseconds> delay) = 0;
   // The web view's current address as the engine reports it, if it has one.
   virtual std::optional<std::string> current_url(WindowId id) = 0;
 };

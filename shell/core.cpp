@@ -8,6 +8,7 @@
 #include "host/bridge/bridge_answers.h"
 #include "host/icons/icns.h"
 #include "host/navigation/crash_page.h"
+#include "host/navigation/failure_page.h"
 
 namespace mt::shell {
 namespace {
@@ -118,12 +119,19 @@ void Core::page_load(WindowId id, PageLoadEvent event) {
   if (!url) {
     return;
   }
-  // A page that starts loading after the crash page came from its Reload button.
-  if (const auto recovery = recovery_.find(id);
-      recovery != recovery_.end() && recovery->second.on_crash_page &&
-      event == PageLoadEvent::started && url.value().scheme() != "about") {
-    recovery->second.on_crash_page = false;
-    recovery->second.crashes.start_over();
+  // A page that starts loading after the crash page came from its Reload button; one that starts
+  // after a failed load ends the failure. The host's own pages have no address of their own.
+  if (const auto recovery = recovery_.find(id); recovery != recovery_.end() &&
+                                                event == PageLoadEvent::started &&
+                                                url.value().scheme() != "about") {
+    if (recovery->second.on_crash_page) {
+      recovery->second.on_crash_page = false;
+      recovery->second.crashes.start_over();
+    }
+    if (recovery->second.retry.failing()) {
+      recovery->second.retry.succeeded();
+      backend_.schedule_retry(id, std::nullopt);
+    }
   }
   const PageLoadHook hook = builder_.page_load_hook();
   if (hook == nullptr) {
@@ -201,8 +209,63 @@ void Core::web_process_terminated(WindowId id, CrashRecovery::Clock::time_point 
   const bool web_page =
       page && (page.value().scheme() == "https" || page.value().scheme() == "http");
   recovery.on_crash_page = true;
-  backend_.show_crash_page(
+  backend_.show_host_page(
       id, crash_page(web_page ? page.value().text() : settings_.build.base_page_address.text()));
+}
+
+void Core::load_failed(WindowId id, std::string_view address, LoadFailureReason reason,
+                       std::string_view engine_message, LoadRetry::Clock::time_point now) {
+  const auto url = Url::parse_absolute(address);
+  if (!request_source(id) || !url ||
+      (url.value().scheme() != "https" && url.value().scheme() != "http")) {
+    return;
+  }
+  const Url& start = settings_.build.base_page_address;
+  // Only the web application's own server is tried again unasked: other sites are not the
+  // host's to keep calling.
+  const bool own = same_origin(Origin::of(url.value()), Origin::of(start));
+  LoadRetry& retry = recovery_[id].retry;
+  retry.failed(url.value().text(), own, now);
+
+  FailurePage page{settings_.package.name,
+                   reason,
+                   url.value().host(),
+                   url.value().text(),
+                   own ? std::string() : start.text(),
+                   std::string(engine_message),
+                   std::nullopt};
+  if (const auto next = retry.next_attempt()) {
+    page.retry_in = std::chrono::ceil<std::chrono::seconds>(*next - now);
+  }
+  backend_.show_host_page(id, failure_page(page));
+  schedule_retry(id, retry, now);
+}
+
+void Core::retry_due(WindowId id, LoadRetry::Clock::time_point now) {
+  const auto recovery = recovery_.find(id);
+  if (recovery == recovery_.end() || !request_source(id)) {
+    return;
+  }
+  if (const auto address = recovery->second.retry.due(now)) {
+    backend_.load(id, *address);
+  }
+  schedule_retry(id, recovery->second.retry, now);
+}
+
+void Core::network_back(LoadRetry::Clock::time_point now) {
+  for (auto& [id, recovery] : recovery_) {
+    if (const auto address = recovery.retry.network_back(now)) {
+      backend_.load(id, *address);
+      schedule_retry(id, recovery.retry, now);
+    }
+  }
+}
+
+void Core::schedule_retry(WindowId id, const LoadRetry& retry, LoadRetry::Clock::time_point now) {
+  const auto next = retry.next_attempt();
+  backend_.schedule_retry(id, next ? std::optional(std::chrono::ceil<std::chrono::milliseconds>(
+                                         std::max(*next - now, LoadRetry::Clock::duration::zero())))
+                                   : std::nullopt);
 }
 
 void Core::window_destroyed(WindowId id) {

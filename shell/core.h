@@ -8,6 +8,8 @@
 #include "host/bridge/bridge.h"
 #include "host/navigation/crash_recovery.h"
 #include "host/navigation/drag_notice.h"
+#include "host/navigation/load_failure.h"
+#include "host/navigation/load_retry.h"
 #include "settings/app_settings.h"
 #include "shell/backend.h"
 #include "shell/builder.h"
@@ -86,6 +88,18 @@ class Core {
   // or, when it keeps ending, the host's crash page is shown.
   void web_process_terminated(WindowId id, CrashRecovery::Clock::time_point now);
 
+  // A load of `address` in the main frame of window `id` failed at `now` before anything of it
+  // was shown: the host's page says why, in plain words, and the host tries the address again by
+  // itself where it is the web application's own.
+  void load_failed(WindowId id, std::string_view address, LoadFailureReason reason,
+                   std::string_view engine_message, LoadRetry::Clock::time_point now);
+
+  // The retry that window `id` scheduled falls due at `now`.
+  void retry_due(WindowId id, LoadRetry::Clock::time_point now);
+
+  // The system reports at `now` that the network is available again.
+  void network_back(LoadRetry::Clock::time_point now);
+
   // The window `id` is gone. When it was the last, the application is asked to exit.
   void window_destroyed(WindowId id);
 
@@ -101,10 +115,14 @@ class Core {
   Backend& backend_;
   WindowStore windows_;
   CommandBridge bridge_;
+  // Asks the backend for the next retry of window `id` as `retry` plans it.
+  void schedule_retry(WindowId id, const LoadRetry& retry, LoadRetry::Clock::time_point now);
+
   // By window; a window is on the crash page while its entry says so.
   struct Recovery {
     CrashRecovery crashes;
     bool on_crash_page = false;
+    LoadRetry retry;
   };
   std::map<WindowId, Recovery> recovery_;
   bool exited_ = false;

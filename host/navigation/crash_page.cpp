@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "host/navigation/html_text.h"
+
 namespace mt {
 namespace embedded {
 extern const unsigned char crash_page_html[];
@@ -12,33 +14,6 @@ namespace {
 
 constexpr std::string_view kPlaceholder = "@RELOAD_ADDRESS@";
 
-// The address goes into an attribute value: nothing in it may end the attribute or the tag.
-std::string html_attribute(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\'':
-        escaped += "&#39;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
-
 }  // namespace
 
 std::string crash_page(std::string_view reload_address) {
@@ -46,7 +21,7 @@ std::string crash_page(std::string_view reload_address) {
                    embedded::crash_page_html_size);
   const auto at = page.find(kPlaceholder);
   if (at != std::string::npos) {
-    page.replace(at, kPlaceholder.size(), html_attribute(reload_address));
+    page.replace(at, kPlaceholder.size(), html_escaped(reload_address));
   }
   return page;
 }

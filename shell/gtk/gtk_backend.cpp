@@ -7,6 +7,7 @@
 
 #include "host/bridge/bridge_names.h"
 #include "host/navigation/app_files.h"
+#include "host/navigation/load_failure.h"
 #include "host/navigation/navigation_policy.h"
 #include "shell/core.h"
 #include "shell/gtk/drop_target.h"
@@ -50,6 +51,13 @@ GtkCssProvider* paint_window_background(GtkWindow* window, WindowId id, const Co
   const std::string window_rule = "window." + css_class;
   std::string css = window_rule + " { background-color: " + colour_text + "; }";
   g_free(colour_text);
+  // The progress line: three pixels of the accent colour on nothing.
+  const std::string line = window_rule + " progressbar.mt-load-progress";
+  css += " " + line +
+         " > trough { min-height: 3px; background: none; border: none; box-shadow: none; }";
+  css += " " + line +
+         " > trough > progress { min-height: 3px; border: none; border-radius: 0;"
+         " background: #3fd1b4; }";
   // The menu bar is drawn on that background: on a dark one, the theme's dark text would vanish.
   // Only this window's bar changes; its menus, the dialogs and the page keep the user's theme.
   if (is_dark(colour)) {
@@ -139,6 +147,12 @@ GtkBackend::Slot::Slot(GtkBackend* backend, WindowId id, GtkWindow* window, WebK
     : backend(backend), id(id), window(window), view(WEBKIT_WEB_VIEW(g_object_ref(view))) {}
 
 GtkBackend::Slot::~Slot() {
+  if (progress_timer != 0) {
+    g_source_remove(progress_timer);
+  }
+  if (retry_timer != 0) {
+    g_source_remove(retry_timer);
+  }
   g_signal_handlers_disconnect_by_data(window, this);
   g_signal_handlers_disconnect_by_data(view, this);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view), this);
@@ -157,8 +171,12 @@ int GtkBackend::run(Core& core) {
   // A log-out, a plain kill or Ctrl-C in a terminal ends the application like Quit.
   const guint term = g_unix_signal_add(SIGTERM, &GtkBackend::on_quit_signal, this);
   const guint interrupt = g_unix_signal_add(SIGINT, &GtkBackend::on_quit_signal, this);
+  GNetworkMonitor* monitor = g_network_monitor_get_default();
+  network_available_ = g_network_monitor_get_network_available(monitor) != FALSE;
+  g_signal_connect(monitor, "network-changed", G_CALLBACK(&GtkBackend::on_network_changed), this);
   // The program takes no command-line arguments.
   const int status = g_application_run(G_APPLICATION(app_), 0, nullptr);
+  g_signal_handlers_disconnect_by_data(monitor, this);
   g_source_remove(term);
   g_source_remove(interrupt);
   // A loop that ended without the shell asking reports its own status.
@@ -348,12 +366,24 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
   gtk_widget_set_size_request(GTK_WIDGET(window),
                               static_cast<int>(definition.min_width.value_or(-1)),
                               static_cast<int>(definition.min_height.value_or(-1)));
-  gtk_window_set_child(window, GTK_WIDGET(view));
+  // The web view under an overlay that holds the progress line along its top edge.
+  GtkWidget* overlay = gtk_overlay_new();
+  gtk_overlay_set_child(GTK_OVERLAY(overlay), GTK_WIDGET(view));
+  slot->progress_line = GTK_PROGRESS_BAR(gtk_progress_bar_new());
+  gtk_widget_add_css_class(GTK_WIDGET(slot->progress_line), "mt-load-progress");
+  gtk_widget_set_valign(GTK_WIDGET(slot->progress_line), GTK_ALIGN_START);
+  gtk_widget_set_can_target(GTK_WIDGET(slot->progress_line), FALSE);
+  gtk_widget_set_can_focus(GTK_WIDGET(slot->progress_line), FALSE);
+  gtk_widget_set_visible(GTK_WIDGET(slot->progress_line), FALSE);
+  gtk_overlay_add_overlay(GTK_OVERLAY(overlay), GTK_WIDGET(slot->progress_line));
+  gtk_window_set_child(window, overlay);
 
   g_signal_connect(view, "load-changed", G_CALLBACK(&GtkBackend::on_load_changed), slot.get());
   g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(&GtkBackend::on_tls_error),
                    slot.get());
-  g_signal_connect(view, "load-failed", G_CALLBACK(&GtkBackend::on_load_failed), nullptr);
+  g_signal_connect(view, "load-failed", G_CALLBACK(&GtkBackend::on_load_failed), slot.get());
+  g_signal_connect(view, "notify::estimated-load-progress",
+                   G_CALLBACK(&GtkBackend::on_load_progress), slot.get());
   g_signal_connect(view, "permission-request", G_CALLBACK(&GtkBackend::on_permission_request),
                    slot.get());
   g_signal_connect(view, "decide-policy", G_CALLBACK(&GtkBackend::on_decide_policy), nullptr);
@@ -442,9 +472,47 @@ Result<void> GtkBackend::set_app_icon(const std::vector<std::uint8_t>& png) {
   return {};
 }
 
-void GtkBackend::show_crash_page(WindowId id, const std::string& html) {
+void GtkBackend::show_host_page(WindowId id, const std::string& html) {
   if (Slot* slot = find(id)) {
     webkit_web_view_load_html(slot->view, html.c_str(), "about:blank");
+  }
+}
+
+void GtkBackend::load(WindowId id, const std::string& address) {
+  if (Slot* slot = find(id)) {
+    webkit_web_view_load_uri(slot->view, address.c_str());
+  }
+}
+
+void GtkBackend::schedule_retry(WindowId id, std::optional<std::chrono::milliseconds> delay) {
+  Slot* slot = find(id);
+  if (slot == nullptr) {
+    return;
+  }
+  if (slot->retry_timer != 0) {
+    g_source_remove(slot->retry_timer);
+    slot->retry_timer = 0;
+  }
+  if (delay) {
+    slot->retry_timer =
+        g_timeout_add(static_cast<guint>(delay->count()), &GtkBackend::on_retry_due, slot);
+  }
+}
+
+gboolean GtkBackend::on_retry_due(gpointer data) {
+  auto* slot = static_cast<Slot*>(data);
+  slot->retry_timer = 0;
+  slot->backend->core_->retry_due(slot->id, LoadRetry::Clock::now());
+  return G_SOURCE_REMOVE;
+}
+
+void GtkBackend::on_network_changed(GNetworkMonitor* /*monitor*/, gboolean available,
+                                    gpointer self) {
+  auto* backend = static_cast<GtkBackend*>(self);
+  const bool was_available = backend->network_available_;
+  backend->network_available_ = available != FALSE;
+  if (backend->network_available_ && !was_available) {
+    backend->core_->network_back(LoadRetry::Clock::now());
   }
 }
 
@@ -459,6 +527,14 @@ std::optional<std::string> GtkBackend::current_url(WindowId id) {
 
 void GtkBackend::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer data) {
   auto* slot = static_cast<Slot*>(data);
+  if (event == WEBKIT_LOAD_STARTED) {
+    end_progress(slot);
+    slot->progress.started(LoadProgress::Clock::now());
+    slot->progress_timer = g_timeout_add(static_cast<guint>(LoadProgress::kDelay.count()),
+                                         &GtkBackend::on_progress_due, slot);
+  } else if (event != WEBKIT_LOAD_REDIRECTED) {
+    end_progress(slot);
+  }
   if (event == WEBKIT_LOAD_COMMITTED) {
     slot->tls_retried_uri.clear();
     const char* uri = webkit_web_view_get_uri(slot->view);
@@ -469,12 +545,56 @@ void GtkBackend::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event,
   }
 }
 
-// An address the engine has no loader for, such as a mailto: link, leaves the page as it was:
-// the engine's error page would replace it, and the address goes to no other program.
-gboolean GtkBackend::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent /*event*/,
-                                    const char* /*uri*/, GError* error, gpointer /*data*/) {
-  return g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_SHOW_URI) ||
-         g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL);
+gboolean GtkBackend::on_progress_due(gpointer data) {
+  auto* slot = static_cast<Slot*>(data);
+  slot->progress_timer = 0;
+  if (slot->progress.shown(LoadProgress::Clock::now())) {
+    gtk_progress_bar_set_fraction(slot->progress_line,
+                                  webkit_web_view_get_estimated_load_progress(slot->view));
+    gtk_widget_set_visible(GTK_WIDGET(slot->progress_line), TRUE);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void GtkBackend::on_load_progress(WebKitWebView* view, GParamSpec* /*property*/, gpointer data) {
+  auto* slot = static_cast<Slot*>(data);
+  if (gtk_widget_get_visible(GTK_WIDGET(slot->progress_line))) {
+    gtk_progress_bar_set_fraction(slot->progress_line,
+                                  webkit_web_view_get_estimated_load_progress(view));
+  }
+}
+
+void GtkBackend::end_progress(Slot* slot) {
+  slot->progress.ended();
+  if (slot->progress_timer != 0) {
+    g_source_remove(slot->progress_timer);
+    slot->progress_timer = 0;
+  }
+  gtk_widget_set_visible(GTK_WIDGET(slot->progress_line), FALSE);
+}
+
+gboolean GtkBackend::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent event, const char* uri,
+                                    GError* error, gpointer data) {
+  auto* slot = static_cast<Slot*>(data);
+  end_progress(slot);
+  // An address the engine has no loader for, such as a mailto: link, leaves the page as it was:
+  // the engine's error page would replace it, and the address goes to no other program.
+  if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_SHOW_URI) ||
+      g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL)) {
+    return TRUE;
+  }
+  // A page that was already showing when its load failed stays as the engine leaves it.
+  if (event != WEBKIT_LOAD_STARTED || uri == nullptr) {
+    return FALSE;
+  }
+  const auto reason = failure_from_glib({g_quark_to_string(error->domain), error->code},
+                                        slot->backend->network_available_);
+  if (!reason) {
+    return FALSE;
+  }
+  slot->backend->core_->load_failed(slot->id, uri, *reason, error->message,
+                                    LoadRetry::Clock::now());
+  return TRUE;
 }
 
 gboolean GtkBackend::on_tls_error(WebKitWebView* view, const char* uri,

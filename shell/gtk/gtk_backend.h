@@ -3,11 +3,13 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/navigation/load_progress.h"
 #include "shell/backend.h"
 #include "shell/gtk/web_session.h"
 #include "shell/instance_lock.h"
@@ -33,7 +35,9 @@ class GtkBackend final : public Backend {
                              const Url& page) override;
   void set_zoom(WindowId id, double factor) override;
   void reload(WindowId id) override;
-  void show_crash_page(WindowId id, const std::string& html) override;
+  void show_host_page(WindowId id, const std::string& html) override;
+  void load(WindowId id, const std::string& address) override;
+  void schedule_retry(WindowId id, std::optional<std::chrono::milliseconds> delay) override;
   Result<void> set_app_icon(const std::vector<std::uint8_t>& png) override;
   std::optional<std::string> current_url(WindowId id) override;
 
@@ -51,6 +55,11 @@ class GtkBackend final : public Backend {
     GtkWindow* window;
     WebKitWebView* view;
     GtkCssProvider* background = nullptr;
+    // The thin line along the top of the web view that follows a slow load.
+    GtkProgressBar* progress_line = nullptr;
+    LoadProgress progress;
+    guint progress_timer = 0;
+    guint retry_timer = 0;
     std::string tls_retried_uri;
     // The address of the document on screen, as of its last commit; the engine's own current
     // address already names a navigation that has not committed yet.
@@ -65,6 +74,12 @@ class GtkBackend final : public Backend {
   void show_about(GtkWindow* parent) const;
   static void on_activate(GtkApplication* app, gpointer self);
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer slot);
+  static void on_load_progress(WebKitWebView* view, GParamSpec* property, gpointer slot);
+  static gboolean on_progress_due(gpointer slot);
+  static gboolean on_retry_due(gpointer slot);
+  static void on_network_changed(GNetworkMonitor* monitor, gboolean available, gpointer self);
+  // The page has painted, failed or stopped: the progress line goes.
+  static void end_progress(Slot* slot);
   static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent event, const char* uri,
                                  GError* error, gpointer data);
   static gboolean on_tls_error(WebKitWebView* view, const char* uri, GTlsCertificate* certificate,
@@ -93,6 +108,7 @@ class GtkBackend final : public Backend {
   Core* core_ = nullptr;
   AboutInfo about_;
   bool launched_ = false;
+  bool network_available_ = true;
   std::optional<InstanceLock> web_data_lock_;
   bool schemes_registered_ = false;
   bool exit_requested_ = false;

@@ -76,9 +76,18 @@ class FakeBackend : public shell::Backend {
     return {};
   }
 
-  void show_crash_page(shell::WindowId id, const std::string& html) override {
-    events.push_back("crash page " + std::to_string(id));
-    crash_page = html;
+  void show_host_page(shell::WindowId id, const std::string& html) override {
+    events.push_back("host page " + std::to_string(id));
+    host_page = html;
+  }
+
+  void load(shell::WindowId id, const std::string& address) override {
+    events.push_back("load " + std::to_string(id) + " " + address);
+  }
+
+  void schedule_retry(shell::WindowId id, std::optional<std::chrono::milliseconds> delay) override {
+    events.push_back("retry " + std::to_string(id) + " " +
+                     (delay ? std::to_string(delay->count()) + " ms" : std::string("off")));
   }
 
   std::optional<std::string> current_url(shell::WindowId id) override {
@@ -94,7 +103,7 @@ class FakeBackend : public shell::Backend {
   std::vector<std::string> events;
   std::vector<ZoomCall> zooms;
   std::map<shell::WindowId, std::string> urls;
-  std::string crash_page;
+  std::string host_page;
 
  private:
   shell::Core* core_ = nullptr;

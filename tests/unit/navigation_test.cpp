@@ -125,15 +125,15 @@ TEST_F(CoreNavigation, ReloadsAfterACrashThenShowsTheCrashPageUntilReloadStartsO
 
   backend_.urls[main_] = "https://app.example.test/inbox?x=1";
   core_.web_process_terminated(main_, now + 2s);
-  EXPECT_EQ(backend_.events.back(), "crash page 1");
-  EXPECT_NE(backend_.crash_page.find(R"(href="https://app.example.test/inbox?x=1")"),
+  EXPECT_EQ(backend_.events.back(), "host page 1");
+  EXPECT_NE(backend_.host_page.find(R"(href="https://app.example.test/inbox?x=1")"),
             std::string::npos);
 
   // The crash page itself loading does not start over; the Reload button's page does.
   backend_.urls[main_] = "about:blank";
   core_.page_load(main_, shell::PageLoadEvent::started);
   core_.web_process_terminated(main_, now + 3s);
-  EXPECT_EQ(backend_.events.back(), "crash page 1");
+  EXPECT_EQ(backend_.events.back(), "host page 1");
   backend_.urls[main_] = "https://app.example.test/inbox?x=1";
   core_.page_load(main_, shell::PageLoadEvent::started);
   core_.web_process_terminated(main_, now + 4s);
@@ -146,7 +146,7 @@ TEST_F(CoreNavigation, TheCrashPageReloadsOnlyWebPages) {
   for (int i = 0; i < 3; ++i) {
     core_.web_process_terminated(main_, now + std::chrono::seconds(i));
   }
-  EXPECT_NE(backend_.crash_page.find(R"(href="https://app.example.test/")"), std::string::npos);
+  EXPECT_NE(backend_.host_page.find(R"(href="https://app.example.test/")"), std::string::npos);
 }
 
 TEST_F(CoreNavigation, IgnoresTheEndOfAWindowThatIsGone) {

@@ -1,0 +1,89 @@
+#include "host/navigation/failure_page.h"
+
+#include <cstddef>
+#include <string_view>
+
+#include "host/navigation/html_text.h"
+
+namespace mt {
+namespace embedded {
+extern const unsigned char failure_page_html[];
+extern const std::size_t failure_page_html_size;
+}  // namespace embedded
+
+namespace {
+
+// The engine's message is shown for what it says, not as a channel: long ones are cut.
+constexpr std::size_t kMessageLimit = 200;
+
+struct Words {
+  std::string_view title;
+  std::string_view before_host;
+  std::string_view after_host;
+};
+
+Words words_for(LoadFailureReason reason) {
+  switch (reason) {
+    case LoadFailureReason::offline:
+      return {"You’re offline", "This computer isn’t connected to a network, so ",
+              " can’t be reached. The page will load once the connection is back."};
+    case LoadFailureReason::host_not_found:
+      return {"Server not found", "The server ",
+              " could not be found. Check your connection to your organisation’s network "
+              "(a VPN, for example)."};
+    case LoadFailureReason::no_answer:
+      return {"The server isn’t answering", "",
+              " did not answer. It may be down for maintenance, or out of reach from this "
+              "network."};
+    case LoadFailureReason::untrusted_certificate:
+      return {"This connection is not secure", "The identity of ",
+              " could not be verified, so the page was not loaded and nothing was sent to it."};
+    case LoadFailureReason::other:
+      break;
+  }
+  return {"The page could not be loaded", "Something went wrong while connecting to ", "."};
+}
+
+void fill(std::string& page, std::string_view placeholder, std::string_view value) {
+  for (auto at = page.find(placeholder); at != std::string::npos;
+       at = page.find(placeholder, at + value.size())) {
+    page.replace(at, placeholder.size(), value);
+  }
+}
+
+}  // namespace
+
+std::string failure_page(const FailurePage& failure) {
+  std::string page(reinterpret_cast<const char*>(embedded::failure_page_html),
+                   embedded::failure_page_html_size);
+  const Words words = words_for(failure.reason);
+  const std::string host = "<span class=\"host\">" + html_escaped(failure.host) + "</span>";
+
+  std::string detail;
+  if (failure.reason == LoadFailureReason::other && !failure.engine_message.empty()) {
+    std::string message = failure.engine_message.substr(0, kMessageLimit);
+    detail = "<p class=\"detail\">" + html_escaped(message) + "</p>";
+  }
+  std::string status;
+  if (failure.retry_in) {
+    status = "<p class=\"status\" id=\"status\" data-seconds=\"" +
+             std::to_string(failure.retry_in->count()) + "\"></p>";
+  }
+  std::string start;
+  if (!failure.start_address.empty()) {
+    start = "<a id=\"start\" class=\"secondary\" href=\"" + html_escaped(failure.start_address) +
+            "\">Back to " + html_escaped(failure.app_name) + "</a>";
+  }
+
+  fill(page, "@DETAIL@", detail);
+  fill(page, "@STATUS@", status);
+  fill(page, "@START@", start);
+  fill(page, "@EXPLANATION@",
+       html_escaped(words.before_host) + host + html_escaped(words.after_host));
+  fill(page, "@TITLE@", html_escaped(words.title));
+  fill(page, "@RETRY_ADDRESS@", html_escaped(failure.address));
+  fill(page, "@APP_NAME@", html_escaped(failure.app_name));
+  return page;
+}
+
+}  // namespace mt

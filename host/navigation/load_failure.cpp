@@ -1,0 +1,129 @@
+#include "host/navigation/load_failure.h"
+
+namespace mt {
+namespace {
+
+using Reason = LoadFailureReason;
+
+Reason unless_offline(Reason reason, bool network_available) {
+  return network_available ? reason : Reason::offline;
+}
+
+// GIOErrorEnum, GResolverError and WebKitNetworkError numbers, as GLib and the engine fix them.
+namespace gio {
+constexpr long kCancelled = 19;
+constexpr long kTimedOut = 24;
+constexpr long kHostUnreachable = 37;
+constexpr long kNetworkUnreachable = 38;
+constexpr long kConnectionRefused = 39;
+constexpr long kConnectionClosed = 44;
+constexpr long kNotConnected = 45;
+}  // namespace gio
+namespace resolver {
+constexpr long kNotFound = 0;
+constexpr long kTemporaryFailure = 1;
+}  // namespace resolver
+namespace engine {
+constexpr long kUnknownProtocol = 301;
+constexpr long kCancelled = 302;
+constexpr long kFileDoesNotExist = 303;
+}  // namespace engine
+
+// NSURLError numbers, as Foundation fixes them.
+namespace nsurl {
+constexpr long kCancelled = -999;
+constexpr long kTimedOut = -1001;
+constexpr long kUnsupportedUrl = -1002;
+constexpr long kCannotFindHost = -1003;
+constexpr long kCannotConnectToHost = -1004;
+constexpr long kNetworkConnectionLost = -1005;
+constexpr long kDnsLookupFailed = -1006;
+constexpr long kNotConnectedToInternet = -1009;
+constexpr long kInternationalRoamingOff = -1018;
+constexpr long kCallIsActive = -1019;
+constexpr long kDataNotAllowed = -1020;
+constexpr long kSecureConnectionFailed = -1200;
+constexpr long kClientCertificateRequired = -1206;
+constexpr long kAppTransportSecurityRequiresSecureConnection = -1022;
+}  // namespace nsurl
+
+}  // namespace
+
+std::optional<LoadFailureReason> failure_from_glib(EngineError error, bool network_available) {
+  if (error.domain == "g-io-error-quark") {
+    switch (error.code) {
+      case gio::kCancelled:
+        return std::nullopt;
+      case gio::kConnectionRefused:
+      case gio::kTimedOut:
+      case gio::kConnectionClosed:
+      case gio::kNotConnected:
+        return Reason::no_answer;
+      case gio::kHostUnreachable:
+      case gio::kNetworkUnreachable:
+        return unless_offline(Reason::no_answer, network_available);
+      default:
+        return Reason::other;
+    }
+  }
+  if (error.domain == "g-resolver-error-quark") {
+    return error.code == resolver::kNotFound || error.code == resolver::kTemporaryFailure
+               ? unless_offline(Reason::host_not_found, network_available)
+               : Reason::other;
+  }
+  if (error.domain == "g-tls-error-quark") {
+    return Reason::untrusted_certificate;
+  }
+  if (error.domain == "WebKitNetworkError") {
+    switch (error.code) {
+      case engine::kCancelled:
+      case engine::kUnknownProtocol:
+      case engine::kFileDoesNotExist:
+        return std::nullopt;
+      default:
+        return unless_offline(Reason::other, network_available);
+    }
+  }
+  // Policy, download, media and plug-in errors are the engine's own business.
+  if (error.domain.starts_with("WebKit")) {
+    return std::nullopt;
+  }
+  return Reason::other;
+}
+
+std::optional<LoadFailureReason> failure_from_nsurl(EngineError error, bool network_available) {
+  if (error.domain == "WebKitErrorDomain") {
+    return std::nullopt;
+  }
+  if (error.domain != "NSURLErrorDomain" && error.domain != "kCFErrorDomainCFNetwork") {
+    return Reason::other;
+  }
+  switch (error.code) {
+    case nsurl::kCancelled:
+    case nsurl::kUnsupportedUrl:
+      return std::nullopt;
+    case nsurl::kNotConnectedToInternet:
+    case nsurl::kInternationalRoamingOff:
+    case nsurl::kCallIsActive:
+    case nsurl::kDataNotAllowed:
+      return Reason::offline;
+    case nsurl::kCannotFindHost:
+    case nsurl::kDnsLookupFailed:
+      return unless_offline(Reason::host_not_found, network_available);
+    case nsurl::kCannotConnectToHost:
+    case nsurl::kTimedOut:
+    case nsurl::kNetworkConnectionLost:
+      return unless_offline(Reason::no_answer, network_available);
+    case nsurl::kAppTransportSecurityRequiresSecureConnection:
+      return Reason::untrusted_certificate;
+    default:
+      break;
+  }
+  if (error.code <= nsurl::kSecureConnectionFailed &&
+      error.code >= nsurl::kClientCertificateRequired) {
+    return Reason::untrusted_certificate;
+  }
+  return Reason::other;
+}
+
+}  // namespace mt

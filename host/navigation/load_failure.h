@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace mt {
+
+// Why a page of the main frame could not be loaded, in the terms the host's page uses.
+enum class LoadFailureReason {
+  offline,                // this computer has no network
+  host_not_found,         // the server's name could not be resolved
+  no_answer,              // the server refused, timed out or dropped the connection
+  untrusted_certificate,  // the connection could not be made secure
+  other,                  // any other network failure
+};
+
+// An engine's error as it reports it: its domain's name and its code.
+struct EngineError {
+  std::string_view domain;
+  long code = 0;
+};
+
+// The reason for a load failure reported by the Linux engine (GLib's, the engine's and its TLS
+// library's error domains). Nothing when the failure is not the network's (a cancelled load, a
+// policy decision, an address no program loads): the engine's own handling then stays.
+// `network_available` is what the system says of the network now: a name that cannot be
+// resolved on a machine without a network means the network, not the name.
+std::optional<LoadFailureReason> failure_from_glib(EngineError error, bool network_available);
+
+// The same for macOS's engine (NSURLErrorDomain, its CFNetwork twin and WebKit's own domain).
+std::optional<LoadFailureReason> failure_from_nsurl(EngineError error, bool network_available);
+
+}  // namespace mt

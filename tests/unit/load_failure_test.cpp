@@ -1,0 +1,309 @@
+#include "host/navigation/load_failure.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_backend.h"
+#include "host/navigation/failure_page.h"
+#include "host/navigation/load_progress.h"
+#include "host/navigation/load_retry.h"
+#include "shell/core.h"
+#include "test_settings.h"
+
+namespace mt {
+namespace {
+
+using namespace std::chrono_literals;
+using Reason = LoadFailureReason;
+using Clock = LoadRetry::Clock;
+
+struct Case {
+  const char* domain;
+  long code;
+  bool network;
+  std::optional<Reason> reason;
+};
+
+TEST(LoadFailure, ReadsTheLinuxEnginesErrors) {
+  const Case cases[] = {
+      {"g-io-error-quark", 39, true, Reason::no_answer},  // connection refused
+      {"g-io-error-quark", 24, true, Reason::no_answer},  // timed out
+      {"g-io-error-quark", 44, true, Reason::no_answer},  // connection closed
+      {"g-io-error-quark", 38, true, Reason::no_answer},  // network unreachable, yet up
+      {"g-io-error-quark", 38, false, Reason::offline},   // ... and really down
+      {"g-io-error-quark", 37, false, Reason::offline},   // host unreachable, no network
+      {"g-io-error-quark", 19, true, std::nullopt},       // cancelled
+      {"g-io-error-quark", 40, true, Reason::other},      // proxy failed
+      {"g-resolver-error-quark", 0, true, Reason::host_not_found},
+      {"g-resolver-error-quark", 1, true, Reason::host_not_found},
+      {"g-resolver-error-quark", 0, false, Reason::offline},
+      {"g-resolver-error-quark", 2, true, Reason::other},
+      {"g-tls-error-quark", 2, true, Reason::untrusted_certificate},  // bad certificate
+      {"g-tls-error-quark", 4, true, Reason::untrusted_certificate},  // handshake
+      {"WebKitNetworkError", 302, true, std::nullopt},                // cancelled
+      {"WebKitNetworkError", 301, true, std::nullopt},   // unknown protocol: mailto and the like
+      {"WebKitNetworkError", 303, true, std::nullopt},   // no such file
+      {"WebKitNetworkError", 300, true, Reason::other},  // transport
+      {"WebKitNetworkError", 399, false, Reason::offline},
+      {"WebKitPolicyError", 102, true, std::nullopt},  // interrupted for a download
+      {"WebKitPolicyError", 100, true, std::nullopt},  // cannot show the type
+      {"WebKitDownloadError", 400, true, std::nullopt},
+      {"some-other-quark", 7, true, Reason::other},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(failure_from_glib({c.domain, c.code}, c.network), c.reason)
+        << c.domain << " " << c.code << " network " << c.network;
+  }
+}
+
+TEST(LoadFailure, ReadsTheMacEnginesErrors) {
+  const Case cases[] = {
+      {"NSURLErrorDomain", -1009, true, Reason::offline},  // not connected to the internet
+      {"NSURLErrorDomain", -1020, true, Reason::offline},  // data not allowed
+      {"NSURLErrorDomain", -1003, true, Reason::host_not_found},
+      {"NSURLErrorDomain", -1006, true, Reason::host_not_found},
+      {"NSURLErrorDomain", -1003, false, Reason::offline},
+      {"NSURLErrorDomain", -1004, true, Reason::no_answer},  // cannot connect
+      {"NSURLErrorDomain", -1001, true, Reason::no_answer},  // timed out
+      {"NSURLErrorDomain", -1005, true, Reason::no_answer},  // connection lost
+      {"NSURLErrorDomain", -1004, false, Reason::offline},
+      {"NSURLErrorDomain", -1200, true, Reason::untrusted_certificate},
+      {"NSURLErrorDomain", -1202, true, Reason::untrusted_certificate},  // untrusted root
+      {"NSURLErrorDomain", -1206, true, Reason::untrusted_certificate},
+      {"NSURLErrorDomain", -1207, true, Reason::other},
+      {"NSURLErrorDomain", -999, true, std::nullopt},    // cancelled
+      {"NSURLErrorDomain", -1002, true, std::nullopt},   // unsupported address
+      {"NSURLErrorDomain", -1011, true, Reason::other},  // bad server response
+      {"kCFErrorDomainCFNetwork", -1004, true, Reason::no_answer},
+      {"WebKitErrorDomain", 102, true, std::nullopt},
+      {"NSPOSIXErrorDomain", 61, true, Reason::other},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(failure_from_nsurl({c.domain, c.code}, c.network), c.reason)
+        << c.domain << " " << c.code << " network " << c.network;
+  }
+}
+
+class Retry : public testing::Test {
+ protected:
+  // Follows every attempt the schedule makes, failing each: the delays between them.
+  std::vector<Clock::duration> delays(int attempts) {
+    std::vector<Clock::duration> seen;
+    Clock::time_point now = start_;
+    retry_.failed(kAddress, true, now);
+    for (int i = 0; i < attempts; ++i) {
+      const auto next = retry_.next_attempt();
+      EXPECT_TRUE(next.has_value());
+      EXPECT_EQ(retry_.due(*next - 1ms), std::nullopt);
+      EXPECT_EQ(retry_.due(*next), kAddress);
+      seen.push_back(*next - now);
+      now = *next + 100ms;
+      retry_.failed(kAddress, true, now);
+    }
+    return seen;
+  }
+
+  static constexpr const char* kAddress = "https://app.example.test/inbox";
+  LoadRetry retry_;
+  const Clock::time_point start_ = Clock::now();
+};
+
+TEST_F(Retry, BacksOffThenKeepsToThirtySeconds) {
+  EXPECT_EQ(delays(7), (std::vector<Clock::duration>{2s, 4s, 8s, 16s, 30s, 30s, 30s}));
+}
+
+TEST_F(Retry, StartsAfreshAfterASuccessAndForAnotherAddress) {
+  delays(4);
+  retry_.succeeded();
+  EXPECT_FALSE(retry_.failing());
+  EXPECT_EQ(retry_.next_attempt(), std::nullopt);
+  retry_.failed(kAddress, true, start_);
+  EXPECT_EQ(*retry_.next_attempt() - start_, 2s);
+
+  delays(3);
+  retry_.failed("https://app.example.test/other", true, start_);
+  EXPECT_EQ(*retry_.next_attempt() - start_, 2s);
+}
+
+TEST_F(Retry, MakesOneAttemptAtATime) {
+  retry_.failed(kAddress, true, start_);
+  EXPECT_EQ(retry_.due(start_ + 2s), kAddress);
+  // Under way: neither the timer nor the network starts another.
+  EXPECT_EQ(retry_.due(start_ + 60s), std::nullopt);
+  EXPECT_EQ(retry_.network_back(start_ + 60s), std::nullopt);
+}
+
+TEST_F(Retry, TriesAtOnceWhenTheNetworkComesBackButNotInAStorm) {
+  retry_.failed(kAddress, true, start_);
+  EXPECT_EQ(retry_.network_back(start_ + 10ms), kAddress);
+  retry_.failed(kAddress, true, start_ + 20ms);
+  // The network flaps: within a second of the last attempt, nothing more.
+  EXPECT_EQ(retry_.network_back(start_ + 500ms), std::nullopt);
+  EXPECT_EQ(retry_.network_back(start_ + 1010ms), kAddress);
+  // After the network came back, the backoff starts from its first step again.
+  retry_.failed(kAddress, true, start_ + 2s);
+  EXPECT_EQ(*retry_.next_attempt() - (start_ + 2s), 2s);
+}
+
+TEST_F(Retry, NeverTriesAnAddressItMayNotAndNothingOnceStopped) {
+  retry_.failed("https://elsewhere.example/", false, start_);
+  EXPECT_TRUE(retry_.failing());
+  EXPECT_EQ(retry_.next_attempt(), std::nullopt);
+  EXPECT_EQ(retry_.due(start_ + 1h), std::nullopt);
+  EXPECT_EQ(retry_.network_back(start_ + 1h), std::nullopt);
+
+  retry_.failed(kAddress, true, start_);
+  retry_.stop();
+  retry_.failed(kAddress, true, start_);
+  EXPECT_EQ(retry_.next_attempt(), std::nullopt);
+  EXPECT_EQ(retry_.network_back(start_ + 1h), std::nullopt);
+}
+
+TEST(LoadProgressLine, ShowsOnlyForALoadStillWaitingAfterHalfASecond) {
+  LoadProgress progress;
+  const auto start = Clock::now();
+  EXPECT_FALSE(progress.shown(start));
+  progress.started(start);
+  EXPECT_FALSE(progress.shown(start + 499ms));
+  EXPECT_TRUE(progress.shown(start + 500ms));
+  progress.ended();
+  EXPECT_FALSE(progress.shown(start + 10s));
+}
+
+TEST(FailurePageText, NamesTheReasonAndTheServerInPlainWords) {
+  const struct {
+    Reason reason;
+    const char* words;
+  } cases[] = {
+      {Reason::offline, "You’re offline"},
+      {Reason::host_not_found, "Server not found"},
+      {Reason::no_answer, "The server isn’t answering"},
+      {Reason::untrusted_certificate, "This connection is not secure"},
+      {Reason::other, "The page could not be loaded"},
+  };
+  for (const auto& c : cases) {
+    const std::string page = failure_page(
+        {"Marvek Tolin", c.reason, "app.example.test", "https://app.example.test/", "", "", {}});
+    EXPECT_NE(page.find(c.words), std::string::npos) << c.words;
+    EXPECT_NE(page.find(R"(<span class="host">app.example.test</span>)"), std::string::npos);
+    EXPECT_NE(page.find(R"(href="https://app.example.test/">Try again)"), std::string::npos);
+    EXPECT_EQ(page.find("@"), std::string::npos);
+  }
+}
+
+TEST(FailurePageText, ShowsTheEnginesWordsOnlyForOtherFailuresAndEscapesEverything) {
+  const std::string hostile = "<img src=x onerror=alert(1)>@TITLE@\"'&";
+  const std::string other = failure_page(
+      {"Marvek Tolin", Reason::other, hostile, "https://x.example/?q=" + hostile, "", hostile, {}});
+  EXPECT_EQ(other.find("<img"), std::string::npos);
+  EXPECT_EQ(other.find("@TITLE@"), std::string::npos);
+  EXPECT_NE(other.find(R"(<p class="detail">&lt;img src=x onerror=alert(1)&gt;&#64;TITLE&#64;)"),
+            std::string::npos);
+  const std::string named = failure_page(
+      {"Marvek Tolin", Reason::no_answer, "x.example", "https://x.example/", "", "secret", {}});
+  EXPECT_EQ(named.find("secret"), std::string::npos);
+  // A long message is cut.
+  const std::string long_message(5000, 'm');
+  const std::string cut = failure_page(
+      {"Marvek Tolin", Reason::other, "x.example", "https://x.example/", "", long_message, {}});
+  EXPECT_EQ(cut.find(std::string(201, 'm')), std::string::npos);
+  EXPECT_NE(cut.find(std::string(200, 'm')), std::string::npos);
+}
+
+TEST(FailurePageText, OffersTheWayBackAndTheCountdownOnlyWhereTheyApply) {
+  const std::string own = failure_page({"Marvek Tolin", Reason::no_answer, "app.example.test",
+                                        "https://app.example.test/", "", "", 8s});
+  EXPECT_NE(own.find(R"(data-seconds="8")"), std::string::npos);
+  EXPECT_EQ(own.find(R"(id="start")"), std::string::npos);
+  const std::string foreign = failure_page({"Marvek Tolin",
+                                            Reason::no_answer,
+                                            "x.example",
+                                            "https://x.example/",
+                                            "https://app.example.test/",
+                                            "",
+                                            {}});
+  EXPECT_EQ(foreign.find("data-seconds"), std::string::npos);
+  EXPECT_NE(foreign.find(R"(href="https://app.example.test/">Back to Marvek Tolin)"),
+            std::string::npos);
+}
+
+class CoreLoadFailure : public testing::Test {
+ protected:
+  void SetUp() override {
+    backend_.run(core_);
+    backend_.events.clear();
+  }
+
+  test::FakeBackend backend_;
+  shell::Core core_{shell::Builder::make_default(), test::test_settings(), backend_,
+                    test::test_key()};
+  const shell::WindowId main_ = 1;
+  const Clock::time_point start_ = Clock::now();
+};
+
+TEST_F(CoreLoadFailure, ShowsItsPageAndRetriesTheApplicationsAddressUntilItLoads) {
+  core_.load_failed(main_, "https://app.example.test/inbox", Reason::no_answer, "refused", start_);
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"host page 1", "retry 1 2000 ms"}));
+  EXPECT_NE(backend_.host_page.find("app.example.test"), std::string::npos);
+  EXPECT_NE(backend_.host_page.find(R"(data-seconds="2")"), std::string::npos);
+
+  backend_.events.clear();
+  core_.retry_due(main_, start_ + 2s);
+  EXPECT_EQ(backend_.events,
+            (std::vector<std::string>{"load 1 https://app.example.test/inbox", "retry 1 off"}));
+
+  backend_.events.clear();
+  core_.load_failed(main_, "https://app.example.test/inbox", Reason::no_answer, "", start_ + 3s);
+  EXPECT_EQ(backend_.events.back(), "retry 1 4000 ms");
+
+  // The host's own page committing is no success; the address arriving is.
+  backend_.events.clear();
+  backend_.urls[main_] = "about:blank";
+  core_.page_load(main_, shell::PageLoadEvent::started);
+  EXPECT_TRUE(backend_.events.empty());
+  backend_.urls[main_] = "https://app.example.test/inbox";
+  core_.page_load(main_, shell::PageLoadEvent::started);
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"retry 1 off"}));
+  backend_.events.clear();
+  core_.retry_due(main_, start_ + 1h);
+  core_.network_back(start_ + 1h);
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"retry 1 off"}));
+}
+
+TEST_F(CoreLoadFailure, RetriesAtOnceWhenTheNetworkIsBack) {
+  core_.load_failed(main_, "https://app.example.test/", Reason::offline, "", start_);
+  backend_.events.clear();
+  core_.network_back(start_ + 5s);
+  EXPECT_EQ(backend_.events,
+            (std::vector<std::string>{"load 1 https://app.example.test/", "retry 1 off"}));
+}
+
+TEST_F(CoreLoadFailure, LeavesAnotherSiteToTheUserWithAWayBack) {
+  core_.load_failed(main_, "https://elsewhere.example/page", Reason::host_not_found, "", start_);
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"host page 1", "retry 1 off"}));
+  EXPECT_NE(backend_.host_page.find(R"(href="https://app.example.test/">Back to)"),
+            std::string::npos);
+  backend_.events.clear();
+  core_.network_back(start_ + 5s);
+  core_.retry_due(main_, start_ + 1h);
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"retry 1 off"}));
+}
+
+TEST_F(CoreLoadFailure, StopsWithTheWindowAndIgnoresWhatIsNoWebAddress) {
+  core_.load_failed(main_, "mailto:someone@example.test", Reason::other, "", start_);
+  core_.load_failed(42, "https://app.example.test/", Reason::other, "", start_);
+  EXPECT_TRUE(backend_.events.empty());
+
+  core_.load_failed(main_, "https://app.example.test/", Reason::no_answer, "", start_);
+  backend_.attach(core_);
+  core_.close_requested(main_);
+  backend_.events.clear();
+  core_.retry_due(main_, start_ + 1h);
+  core_.network_back(start_ + 1h);
+  EXPECT_TRUE(backend_.events.empty());
+}
+
+}  // namespace
+}  // namespace mt
