@@ -15,6 +15,9 @@
   }
   // To the front even when the user switched to another application while this one started.
   [app activateIgnoringOtherApps:YES];
+  // When another process holds the web data, this ends the loop at once, before any window or
+  // the website data store exists: the loop is already running here, and it sees the stop on the
+  // event that `exit_loop` posts.
   _backend->core().launch();
 }
 

@@ -33,6 +33,8 @@ class CocoaBackend final : public Backend {
   CocoaBackend& operator=(const CocoaBackend&) = delete;
 
   int run(Core& core) override;
+  LockOutcome lock_web_data() override;
+  void activate_running_instance() override;
   std::optional<std::string> running_app_name() override;
   void install_menu(const MenuBar& bar) override;
   void close_window(WindowId id) override;
@@ -84,6 +86,8 @@ class CocoaBackend final : public Backend {
   MTCommandSchemeHandler* commands_ = nil;
   MTAppFileSchemeHandler* app_files_ = nil;
   std::vector<std::uint8_t> trusted_certificate_;
+  // Held until the process ends.
+  std::optional<InstanceLock> web_data_lock_;
   std::vector<Slot> slots_;
   // Closed windows, kept until the event loop has ended: AppKit may still be inside the closing
   // window's own code when it reports that it closed.

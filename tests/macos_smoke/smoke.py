@@ -9,18 +9,26 @@ Window > Zoom restores it to its defined size kept on the screen, and its minimu
 is laid out at zoom 1.25, a made-up command is refused with its message, and which transport the
 bridge can use. Camera and microphone are granted to the app's own page without a question where
 the machine has devices and lets the app use them; otherwise the result is printed, not failed.
-The app must end with status 0 both after Quit and after Command-W closes its window.
+While it runs, the app is launched again, with `open -n` and from its executable: each second
+process must end at once, with status 0 where it can be told and the one line saying that the app
+is already running, leaving the first process with its one window; which app is frontmost
+afterwards is printed. The app must end with status 0 both after Quit and after Command-W closes
+its window.
 """
 
 import json
+import os
+import signal
 import subprocess
 import sys
+import tempfile
 import time
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parents[1] / "demo"))
 
+from launch_checks import second_launch_failures  # noqa: E402
 from screen_checks import bmp_samples, screen_failures, window_failures  # noqa: E402
 from server import DemoServer  # noqa: E402
 
@@ -47,6 +55,12 @@ SCREEN = ("ObjC.import('AppKit'); const s = $.NSScreen.mainScreen;"
 ZOOM_ITEM = PROCESS + ("process.menuBars[0].menuBarItems.byName('Window').menus[0]"
                        ".menuItems.byName('Zoom').click(); JSON.stringify(true)")
 TOO_SMALL = PROCESS + "process.windows[0].size = [400, 300]; JSON.stringify(true)"
+# Every process of the app, as [process identifier, number of windows].
+PROCESSES = ("const events = Application('System Events');"
+             f"const found = events.applicationProcesses.whose({{bundleIdentifier: '{IDENTIFIER}'}})();"
+             "JSON.stringify(found.map((p) => [p.unixId(), p.windows.length]))")
+# A second launch waits this long to end; handing over takes a moment.
+SECOND_LAUNCH_TIMEOUT = 30
 
 
 def jxa(script):
@@ -67,16 +81,99 @@ def bring_to_front():
     a background process may stay behind, and keystrokes would go to another one."""
     subprocess.run(["osascript", "-e", f'tell application id "{IDENTIFIER}" to activate'],
                    check=False, timeout=30)
-    frontmost = None
+    front = None
     for _ in range(20):
-        try:
-            frontmost = jxa(FRONTMOST)
-        except RuntimeError as error:
-            frontmost = f"unknown ({error})"
-        if frontmost == IDENTIFIER:
+        front = frontmost()
+        if front == IDENTIFIER:
             return []
         time.sleep(0.5)
-    return [f"the app never came to the front; the frontmost app is {frontmost}"]
+    return [f"the app never came to the front; the frontmost app is {front}"]
+
+
+def app_processes(first=None):
+    """The app's processes; given the first one's identifier, once System Events, which may lag
+    behind a process that has just ended, lists no other (for up to five seconds)."""
+    processes = {pid: windows for pid, windows in jxa(PROCESSES)}
+    for _ in range(10 if first is not None else 0):
+        if set(processes) <= {first}:
+            break
+        time.sleep(0.5)
+        processes = {pid: windows for pid, windows in jxa(PROCESSES)}
+    return processes
+
+
+def frontmost():
+    try:
+        return jxa(FRONTMOST)
+    except RuntimeError as error:
+        return f"unknown ({error})"
+
+
+def end_stray_processes(first):
+    """Ends what a second launch that never ended left running: those processes were started
+    here, and would hold up the runner."""
+    for pid in set(app_processes()) - {first}:
+        os.kill(pid, signal.SIGKILL)
+
+
+def launch_with_open(app, first):
+    """`open -n` starts a new process of the bundle; with -W it returns once that has ended, but
+    it cannot tell its exit status."""
+    with tempfile.TemporaryDirectory() as folder:
+        stderr_path = Path(folder) / "stderr.txt"
+        try:
+            opened = subprocess.run(["open", "-n", "-W", "--stderr", str(stderr_path), app],
+                                    capture_output=True, text=True,
+                                    timeout=SECOND_LAUNCH_TIMEOUT)
+            ended = True
+        except subprocess.TimeoutExpired:
+            opened, ended = None, False
+        try:
+            processes = app_processes(first if ended else None)
+        finally:
+            if not ended:
+                end_stray_processes(first)
+        stderr = stderr_path.read_text() if stderr_path.exists() else ""
+    failures = []
+    if opened is not None and opened.returncode != 0:
+        failures.append(f"open -n: open failed with status {opened.returncode}: "
+                        f"{opened.stderr.strip()}")
+    return failures + second_launch_failures("open -n", ended, None, stderr, processes, first)
+
+
+def launch_executable(app, first):
+    """The bundle's executable started directly: no launch service stands between, and its exit
+    status can be read."""
+    executable = Path(app) / "Contents" / "MacOS" / Path(app).stem
+    second = subprocess.Popen([str(executable)], stderr=subprocess.PIPE, text=True)
+    try:
+        _, stderr = second.communicate(timeout=SECOND_LAUNCH_TIMEOUT)
+        ended = True
+    except subprocess.TimeoutExpired:
+        ended = False
+    try:
+        processes = app_processes(first if ended else None)
+    finally:
+        if not ended:
+            second.kill()
+            _, stderr = second.communicate()
+    return second_launch_failures("the executable", ended, second.returncode, stderr, processes,
+                                  first)
+
+
+def check_second_launch(app, first):
+    failures = []
+    for how, launch in [("open -n", launch_with_open), ("the executable", launch_executable)]:
+        # From another app, so that the line below tells whether the hand-over brought this one
+        # forward; the runner may refuse a background process either activation.
+        subprocess.run(["osascript", "-e", 'tell application "Finder" to activate'], check=False,
+                       timeout=30)
+        try:
+            failures += launch(app, first)
+        except (RuntimeError, json.JSONDecodeError, subprocess.TimeoutExpired) as error:
+            failures.append(f"{how}: the app's processes cannot be read: {error}")
+        print(f"frontmost after a second launch with {how}: {frontmost()}")
+    return failures
 
 
 def settled_window(action=None):
@@ -149,7 +246,7 @@ def run_once(app, server, end, check, front_for_end=False):
             print(json.dumps(seen, indent=2))
             time.sleep(2)  # the window's fade-in
             failures += bring_to_front()
-            failures += check(seen)
+            failures += check(seen, process.pid)
     finally:
         if front_for_end:
             failures += bring_to_front()
@@ -174,11 +271,11 @@ def main():
         quit_app = f'tell application id "{IDENTIFIER}" to quit'
         failures = run_once(
             app, server, quit_app,
-            lambda seen: (check_page(seen, before, screenshot_path) + check_window(seen)
-                          + check_media(server)))
+            lambda seen, first: (check_page(seen, before, screenshot_path) + check_window(seen)
+                                 + check_media(server) + check_second_launch(app, first)))
         close_window = 'tell application "System Events" to keystroke "w" using command down'
         failures += [f"after Command-W: {failure}"
-                     for failure in run_once(app, server, close_window, lambda seen: [],
+                     for failure in run_once(app, server, close_window, lambda seen, first: [],
                                              front_for_end=True)]
     finally:
         server.stop()

@@ -199,6 +199,8 @@ typedef NS_OPTIONS(NSUInteger, NSEventModifierFlags){
 - (void)addItem:(NSMenuItem*)newItem;            // doc: appkit/nsmenu/additem
 @end
 
+@class NSRunningApplication;
+
 // doc: appkit/nsapplication/activationpolicy
 typedef NS_ENUM(NSInteger, NSApplicationActivationPolicy){
     NSApplicationActivationPolicyRegular = 0,
@@ -225,6 +227,8 @@ extern NSAboutPanelOptionKey const NSAboutPanelOptionApplicationVersion API_AVAI
 - (BOOL)setActivationPolicy:(NSApplicationActivationPolicy)activationPolicy;  // doc: appkit/nsapplication/setactivationpolicy
 - (void)activateIgnoringOtherApps:(BOOL)flag
     API_DEPRECATED("use activate", macos(10.0, 14.0));                // doc: appkit/nsapplication/activateignoringotherapps
+- (void)yieldActivationToApplication:(NSRunningApplication*)application
+    API_AVAILABLE(macos(14.0));                                       // doc: appkit/nsapplication/yieldactivation(to:)
 - (void)run;                                                          // doc: appkit/nsapplication/run
 - (void)stop:(id)sender;                                              // doc: appkit/nsapplication/stop
 - (void)terminate:(id)sender;                                         // doc: appkit/nsapplication/terminate
@@ -253,10 +257,27 @@ typedef NS_ENUM(NSUInteger, NSApplicationTerminateReply){
 - (BOOL)applicationSupportsSecureRestorableState:(NSApplication*)app API_AVAILABLE(macos(12.0));  // doc: appkit/nsapplicationdelegate/applicationsupportssecurerestorablestate(_:)  // doc: appkit/nsapplicationdelegate/applicationshouldterminateafterl
 @end
 
+// doc: appkit/nsapplication/activationoptions
+typedef NS_OPTIONS(NSUInteger, NSApplicationActivationOptions){
+    NSApplicationActivateAllWindows = 1 << 0,  // doc: appkit/nsapplication/activationoptions/activateallwindows
+    NSApplicationActivateIgnoringOtherApps API_DEPRECATED("no effect from macOS 14", macos(10.6, 14.0)) =
+        1 << 1,  // doc: appkit/nsapplication/activationoptions/activateignoringotherapps
+};
+
 // doc: appkit/nsrunningapplication
 @interface NSRunningApplication : NSObject
 @property(class, readonly) NSRunningApplication* currentApplication;  // doc: appkit/nsrunningapplication/currentapplication
 @property(readonly) NSString* localizedName;                          // doc: appkit/nsrunningapplication/localizedname
++ (NSArray<NSRunningApplication*>*)runningApplicationsWithBundleIdentifier:
+    (NSString*)bundleIdentifier;                         // doc: appkit/nsrunningapplication/runningapplications(withbundleidentifier:)
+@property(readonly) pid_t processIdentifier;            // doc: appkit/nsrunningapplication/processidentifier
+@property(readonly, getter=isTerminated) BOOL terminated;  // doc: appkit/nsrunningapplication/isterminated
+@property(readonly, getter=isFinishedLaunching) BOOL finishedLaunching;  // doc: appkit/nsrunningapplication/isfinishedlaunching
+@property(readonly, copy) NSDate* launchDate;           // doc: appkit/nsrunningapplication/launchdate
+- (BOOL)activateWithOptions:(NSApplicationActivationOptions)options;  // doc: appkit/nsrunningapplication/activate(options:)
+- (BOOL)activateFromApplication:(NSRunningApplication*)application
+                        options:(NSApplicationActivationOptions)options
+    API_AVAILABLE(macos(14.0));                          // doc: appkit/nsrunningapplication/activate(from:options:)
 @end
 
 // doc: appkit/nsapplication/modalresponse

@@ -5,6 +5,8 @@
 
 #include <stddef.h>
 #include <stdint.h>
+// pid_t, which Foundation takes from the C library (doc: foundation/processinfo/processidentifier).
+#include <sys/types.h>
 
 #include "availability.h"
 
@@ -185,6 +187,11 @@ SEL NSSelectorFromString(NSString* aSelectorName);
 - (void)removeObject:(ObjectType)object;       // doc: foundation/nsmutableset/removeobject
 @end
 
+// doc: foundation/nsdate
+@interface NSDate : NSObject <NSCopying>
+@property(readonly) NSTimeInterval timeIntervalSinceReferenceDate;  // doc: foundation/nsdate/timeintervalsincereferencedate
+@end
+
 // doc: foundation/nsnotification
 @interface NSNotification : NSObject <NSCopying>
 @end
@@ -207,6 +214,24 @@ enum {
 @property(readonly, copy) NSString* absoluteString;      // doc: foundation/nsurl/absolutestring
 @property(readonly, copy) NSString* path;                // doc: foundation/nsurl/path
 @property(readonly, getter=isFileURL) BOOL fileURL;      // doc: foundation/nsurl/fileurl
+@property(readonly) const char* fileSystemRepresentation
+    API_AVAILABLE(macos(10.9));                          // doc: foundation/nsurl/filesystemrepresentation
+@end
+
+// doc: foundation/filemanager/searchpathdirectory, foundation/filemanager/searchpathdomainmask
+typedef NS_ENUM(NSUInteger, NSSearchPathDirectory){
+    NSApplicationSupportDirectory = 14,
+};
+typedef NS_OPTIONS(NSUInteger, NSSearchPathDomainMask){
+    NSUserDomainMask = 1,
+};
+
+// doc: foundation/filemanager
+@interface NSFileManager : NSObject
+@property(class, readonly, strong) NSFileManager* defaultManager;  // doc: foundation/filemanager/default
+- (NSArray<NSURL*>*)URLsForDirectory:(NSSearchPathDirectory)directory
+                           inDomains:(NSSearchPathDomainMask)domainMask
+    API_AVAILABLE(macos(10.6));  // doc: foundation/filemanager/urls(for:in:)
 @end
 
 // doc: foundation/nsurlcomponents
