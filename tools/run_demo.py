@@ -12,6 +12,7 @@ import os
 import signal
 import subprocess
 import sys
+import threading
 import time
 from pathlib import Path
 
@@ -22,6 +23,49 @@ sys.path.insert(0, str(ROOT / "tools"))
 from server import DemoServer  # noqa: E402
 from session_bus import SessionBus  # noqa: E402
 from virtual_display import VirtualDisplay  # noqa: E402
+
+
+# How long the demo page's button takes the server down for.
+OUTAGE_SECONDS = 20
+
+
+class DemoSite:
+    """The demo's server, which its own page can take down for a while (POST /demo/outage) to
+    show what the app does when its server can't be reached."""
+
+    def __init__(self, port, cert, key):
+        self._arguments = (port, ROOT / "demo" / "site", cert, key)
+        self._lock = threading.Lock()
+        self._stopped = False
+        self.server = self._serve()
+
+    def _serve(self):
+        server = DemoServer(*self._arguments).start()
+        server.add_route("/demo/outage", self._outage_route)
+        return server
+
+    def _outage_route(self, _request):
+        threading.Thread(target=self._outage, daemon=True).start()
+        return 200, {"Content-Type": "text/plain; charset=utf-8"}, b"going down\n"
+
+    def _outage(self):
+        time.sleep(0.3)  # the answer goes out first
+        with self._lock:
+            if self._stopped:
+                return
+            self.server.stop()
+        print(f"demo server: down for {OUTAGE_SECONDS} s, as its page asked", flush=True)
+        time.sleep(OUTAGE_SECONDS)
+        with self._lock:
+            if self._stopped:
+                return
+            self.server = self._serve()
+        print("demo server: back", flush=True)
+
+    def stop(self):
+        with self._lock:
+            self._stopped = True
+            self.server.stop()
 
 
 def wait_until_loaded(server, app):
@@ -98,7 +142,8 @@ def run(args):
     bus = None
     app = None
     try:
-        server = DemoServer(args.port, ROOT / "demo" / "site", args.cert, args.key).start()
+        site = DemoSite(args.port, args.cert, args.key)
+        server = site.server
     except OSError as error:
         print(f"cannot serve the demo on port {args.port}: {error.strerror or error}",
               file=sys.stderr)
@@ -140,7 +185,7 @@ def run(args):
             bus.stop()
         if display is not None:
             display.stop()
-        server.stop()
+        site.stop()
         if other_site is not None:
             other_site.stop()
 

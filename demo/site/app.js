@@ -204,6 +204,22 @@ function countVisits() {
     ? String(cookie) : 'unavailable (cookie refused)';
 }
 
+// ---- Server outage -------------------------------------------------------
+
+// Asks the demo's server to stop for a while, then loads the page again: the app shows its own
+// page while the server is down, and this page again once it is back.
+async function takeServerDown() {
+  const result = $('outage-result');
+  try {
+    const response = await fetch('/demo/outage', { method: 'POST' });
+    if (!response.ok) throw new Error(`the server answered ${response.status}`);
+    setResult(result, 'The server is going down…');
+    setTimeout(() => location.reload(), 800);
+  } catch (error) {
+    setResult(result, `Only the server that make run starts can do this (${error.message}).`);
+  }
+}
+
 // ---- Wiring --------------------------------------------------------------
 
 function init() {
@@ -229,6 +245,7 @@ function init() {
   }
 
   if ($('visits-local')) countVisits();
+  if ($('outage')) $('outage').addEventListener('click', takeServerDown);
 
   if ($('upload')) {
     $('upload').addEventListener('change', (event) => {

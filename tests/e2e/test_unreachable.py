@@ -54,9 +54,16 @@ class Unreachable(AppTestCase):
     def text(self, window):
         return " ".join(word for word, _x, _y in self.words(window))
 
-    def wait_text(self, window, *expected):
-        return wait_until(lambda: all(part in self.text(window) for part in expected) and
-                          self.text(window), what=f"the words {expected!r} on the window")
+    def wait_text(self, window, *expected, timeout=60):
+        """The window's text once it has every one of `expected`."""
+        deadline = time.monotonic() + timeout
+        text = ""
+        while time.monotonic() < deadline:
+            text = self.text(window)
+            if all(part in text for part in expected):
+                return text
+            time.sleep(0.2)
+        raise AssertionError(f"no {expected!r} on the window after {timeout} s; it read: {text!r}")
 
     def click_word(self, window, word):
         _word, x, y = wait_until(lambda: next((w for w in self.words(window) if w[0] == word),
