@@ -1,8 +1,10 @@
 #pragma once
 
 #import <AppKit/AppKit.h>
+#import <Network/Network.h>
 #import <WebKit/WebKit.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,12 +12,14 @@
 #include <vector>
 
 #include "host/navigation/drag_notice.h"
+#include "host/navigation/load_progress.h"
 #include "shell/backend.h"
 
 @class MTAboutTarget;
 @class MTAppDelegate;
 @class MTAppFileSchemeHandler;
 @class MTCommandSchemeHandler;
+@class MTProgressLine;
 @class MTScriptMessageHandler;
 @class MTWebView;
 @class MTWebViewDelegate;
@@ -43,7 +47,9 @@ class CocoaBackend final : public Backend {
                              const Url& page) override;
   void set_zoom(WindowId id, double factor) override;
   void reload(WindowId id) override;
-  void show_crash_page(WindowId id, const std::string& html) override;
+  void show_host_page(WindowId id, const std::string& html) override;
+  void load(WindowId id, const std::string& address) override;
+  void schedule_retry(WindowId id, std::optional<std::chrono::milliseconds> delay) override;
   // Decodes the record's whole icon container rather than `png` when it has one: the Dock draws
   // far larger than the image every platform gets.
   Result<void> set_app_icon(const std::vector<std::uint8_t>& png) override;
@@ -56,6 +62,14 @@ class CocoaBackend final : public Backend {
   // The address of the document on screen in window `id`, as of its last commit.
   std::string committed_url(WindowId id) const;
   void page_committed(WindowId id);
+  // A navigation of the main frame of window `id` started; its address is not on screen yet.
+  void navigation_started(WindowId id);
+  // That navigation committed, finished, failed or stopped: the progress line goes.
+  void navigation_ended(WindowId id);
+  // The engine's estimate of the main frame's load progress changed.
+  void progress_changed(WindowId id);
+  // A navigation of the main frame failed before it committed, with `error`.
+  void provisional_navigation_failed(WindowId id, NSError* error);
   // The window `id` has closed: its web view goes, and the shell hears of it.
   void window_closed(WindowId id);
   // Whether a server that presents `trust` for `host` is the web application's own local server,
@@ -70,13 +84,25 @@ class CocoaBackend final : public Backend {
     MTWindowDelegate* window_delegate;
     MTWebViewDelegate* view_delegate;
     MTScriptMessageHandler* messages;
+    MTProgressLine* progress_line;
     std::string committed_url;
+    // The address of the navigation under way, as the web view reported it when it started.
+    std::string provisional_url;
+    LoadProgress progress;
+    NSTimer* progress_timer = nil;
+    NSTimer* retry_timer = nil;
   };
 
   Slot* find(WindowId id);
   const Slot* find(WindowId id) const;
   WKWebViewConfiguration* web_view_configuration(const WindowDefinition& definition,
                                                  MTScriptMessageHandler* messages) const;
+  static void end_progress(Slot& slot);
+  // Ends a slot's timers and observation, once its window has gone or the backend goes.
+  static void stop_slot(Slot& slot);
+  void start_network_monitor();
+  void stop_network_monitor();
+  void network_changed(bool available);
 
   Core* core_ = nullptr;
   int exit_status_ = 0;
@@ -86,6 +112,10 @@ class CocoaBackend final : public Backend {
   MTCommandSchemeHandler* commands_ = nil;
   MTAppFileSchemeHandler* app_files_ = nil;
   std::vector<std::uint8_t> trusted_certificate_;
+  // Whether the system has a usable network path, as the path monitor last said; until it has
+  // said, the network counts as available.
+  nw_path_monitor_t network_monitor_ = nil;
+  bool network_available_ = true;
   // Held until the process ends.
   std::optional<InstanceLock> web_data_lock_;
   std::vector<Slot> slots_;

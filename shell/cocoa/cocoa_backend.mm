@@ -1,6 +1,7 @@
 #import "shell/cocoa/cocoa_backend.h"
 
 #import <Security/Security.h>
+#include <dispatch/dispatch.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,11 +10,14 @@
 #include "host/bridge/bridge_names.h"
 #include "host/mac_app_icon.h"
 #include "host/mac_window.h"
+#include "host/navigation/load_failure.h"
+#include "host/navigation/load_retry.h"
 #include "host/navigation/server_trust.h"
 #import "shell/cocoa/app_delegate.h"
 #import "shell/cocoa/cocoa_menu.h"
 #import "shell/cocoa/media_capture_macos11.h"
 #include "shell/cocoa/ns_text.h"
+#import "shell/cocoa/progress_line.h"
 #import "shell/cocoa/scheme_handlers.h"
 #import "shell/cocoa/script_message_handler.h"
 #import "shell/cocoa/web_view.h"
@@ -25,6 +29,9 @@
 
 namespace mt::shell::cocoa {
 namespace {
+
+// The progress line's thickness, in points.
+constexpr CGFloat kProgressLineHeight = 3;
 
 NSColor* colour_of(const UnitColour& colour) {
   return [NSColor colorWithSRGBRed:colour.red
@@ -62,6 +69,29 @@ void set_preferences(WKWebViewConfiguration* configuration, const WindowDefiniti
                      @"_setAllowsPictureInPictureMediaPlayback:", true);
 }
 
+// A one-off timer on the main run loop in its common modes, so that it also fires while the
+// window is being resized or a menu is open.
+NSTimer* start_timer(std::chrono::milliseconds delay, void (^fire)(NSTimer*)) {
+  NSTimer* timer = [NSTimer timerWithTimeInterval:std::chrono::duration<double>(delay).count()
+                                          repeats:NO
+                                            block:fire];
+  [NSRunLoop.mainRunLoop addTimer:timer forMode:NSRunLoopCommonModes];
+  return timer;
+}
+
+// The address a failed load was for, as the error names it, if it does.
+std::string failing_address(NSError* error) {
+  id url = error.userInfo[NSURLErrorFailingURLErrorKey];
+  if ([url isKindOfClass:NSURL.class]) {
+    return to_std(static_cast<NSURL*>(url).absoluteString);
+  }
+  id text = error.userInfo[NSURLErrorFailingURLStringErrorKey];
+  if ([text isKindOfClass:NSString.class]) {
+    return to_std(static_cast<NSString*>(text));
+  }
+  return {};
+}
+
 }  // namespace
 
 CocoaBackend::CocoaBackend(const AppSettings& settings) {
@@ -73,8 +103,10 @@ CocoaBackend::CocoaBackend(const AppSettings& settings) {
 }
 
 CocoaBackend::~CocoaBackend() {
+  stop_network_monitor();
   retired_.clear();
   for (Slot& slot : slots_) {
+    stop_slot(slot);
     [slot.view.configuration.userContentController
         removeScriptMessageHandlerForName:to_ns(bridge_names::kMessageHandler)];
     slot.window.delegate = nil;
@@ -91,9 +123,36 @@ int CocoaBackend::run(Core& core) {
   // The menu bar before the loop runs, and so before the window: launching finishes inside the
   // loop.
   core.install_menu();
+  start_network_monitor();
   // Returns after `exit_loop`; a quit ends the process inside it instead.
   [app run];
+  stop_network_monitor();
   return exit_status_;
+}
+
+void CocoaBackend::start_network_monitor() {
+  network_monitor_ = nw_path_monitor_create();
+  // Updates arrive on the main queue, where the core runs; the first tells the current state.
+  nw_path_monitor_set_queue(network_monitor_, dispatch_get_main_queue());
+  nw_path_monitor_set_update_handler(network_monitor_, ^(nw_path_t path) {
+    network_changed(nw_path_get_status(path) == nw_path_status_satisfied);
+  });
+  nw_path_monitor_start(network_monitor_);
+}
+
+void CocoaBackend::stop_network_monitor() {
+  if (network_monitor_ != nil) {
+    nw_path_monitor_cancel(network_monitor_);
+    network_monitor_ = nil;
+  }
+}
+
+void CocoaBackend::network_changed(bool available) {
+  const bool was_available = network_available_;
+  network_available_ = available;
+  if (available && !was_available && core_ != nullptr) {
+    core_->network_back(LoadRetry::Clock::now());
+  }
 }
 
 // The system's website data store keeps its folders to itself; the application's own folder
@@ -254,12 +313,32 @@ Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& de
   }
   view.navigationDelegate = view_delegate;
   view.UIDelegate = view_delegate;
+  [view_delegate observeProgressOf:view];
   MTWindowDelegate* window_delegate = [[MTWindowDelegate alloc] initWithBackend:this window:id];
   window.delegate = window_delegate;
-  window.contentView = view;
+  // The web view fills the window; the progress line lies over its top edge. The container is
+  // not flipped, so the line keeps to the top by letting its bottom margin grow.
+  NSView* content = [[NSView alloc] initWithFrame:frame];
+  view.autoresizingMask = NSViewWidthSizable | NSViewHeightSizable;
+  [content addSubview:view];
+  MTProgressLine* line =
+      [[MTProgressLine alloc] initWithFrame:NSMakeRect(0, NSHeight(frame) - kProgressLineHeight,
+                                                       NSWidth(frame), kProgressLineHeight)];
+  line.autoresizingMask = NSViewWidthSizable | NSViewMinYMargin;
+  // Its own layer keeps it above the web view's.
+  line.wantsLayer = YES;
+  line.hidden = YES;
+  [content addSubview:line];
+  window.contentView = content;
   // The page has the keyboard from the start.
   window.initialFirstResponder = view;
-  slots_.push_back(Slot{id, window, view, window_delegate, view_delegate, messages, {}});
+  slots_.push_back(Slot{.id = id,
+                        .window = window,
+                        .view = view,
+                        .window_delegate = window_delegate,
+                        .view_delegate = view_delegate,
+                        .messages = messages,
+                        .progress_line = line});
 
   if (plan.top_left) {
     // AppKit counts from the bottom-left of the main screen.
@@ -321,6 +400,79 @@ void CocoaBackend::page_committed(WindowId id) {
   }
 }
 
+void CocoaBackend::navigation_started(WindowId id) {
+  Slot* slot = find(id);
+  if (slot == nullptr) {
+    return;
+  }
+  // Until the navigation commits, the web view reports its address.
+  slot->provisional_url = to_std(slot->view.URL.absoluteString);
+  end_progress(*slot);
+  slot->progress.started(LoadProgress::Clock::now());
+  slot->progress_timer = start_timer(LoadProgress::kDelay, ^(NSTimer*) {
+    Slot* due = find(id);
+    if (due == nullptr) {
+      return;
+    }
+    due->progress_timer = nil;
+    if (due->progress.shown(LoadProgress::Clock::now())) {
+      due->progress_line.fraction = due->view.estimatedProgress;
+      due->progress_line.hidden = NO;
+    }
+  });
+}
+
+void CocoaBackend::navigation_ended(WindowId id) {
+  if (Slot* slot = find(id)) {
+    end_progress(*slot);
+  }
+}
+
+void CocoaBackend::progress_changed(WindowId id) {
+  Slot* slot = find(id);
+  if (slot != nullptr && !slot->progress_line.hidden) {
+    slot->progress_line.fraction = slot->view.estimatedProgress;
+  }
+}
+
+void CocoaBackend::end_progress(Slot& slot) {
+  slot.progress.ended();
+  [slot.progress_timer invalidate];
+  slot.progress_timer = nil;
+  slot.progress_line.hidden = YES;
+}
+
+void CocoaBackend::provisional_navigation_failed(WindowId id, NSError* error) {
+  Slot* slot = find(id);
+  if (slot == nullptr) {
+    return;
+  }
+  end_progress(*slot);
+  const auto reason =
+      failure_from_nsurl({to_std(error.domain), static_cast<long>(error.code)}, network_available_);
+  // A cancelled load, a download stopped by the navigation policy or an address the engine has
+  // no loader for (mailto:) stays as the engine leaves it.
+  if (!reason) {
+    return;
+  }
+  std::string address = failing_address(error);
+  if (address.empty()) {
+    address = slot->provisional_url;
+  }
+  if (address.empty()) {
+    address = to_std(slot->view.URL.absoluteString);
+  }
+  core_->load_failed(id, address, *reason, to_std(error.localizedDescription),
+                     LoadRetry::Clock::now());
+}
+
+void CocoaBackend::stop_slot(Slot& slot) {
+  end_progress(slot);
+  [slot.retry_timer invalidate];
+  slot.retry_timer = nil;
+  [slot.view_delegate stopObservingProgressOf:slot.view];
+}
+
 void CocoaBackend::window_closed(WindowId id) {
   const auto it =
       std::find_if(slots_.begin(), slots_.end(), [id](const Slot& slot) { return slot.id == id; });
@@ -329,6 +481,7 @@ void CocoaBackend::window_closed(WindowId id) {
   }
   Slot& closed = retired_.emplace_back(std::move(*it));
   slots_.erase(it);
+  stop_slot(closed);
   [closed.view.configuration.userContentController
       removeScriptMessageHandlerForName:to_ns(bridge_names::kMessageHandler)];
   [closed.view stopLoading];
@@ -381,10 +534,37 @@ Result<void> CocoaBackend::set_app_icon(const std::vector<std::uint8_t>& png) {
   return {};
 }
 
-void CocoaBackend::show_crash_page(WindowId id, const std::string& html) {
+// With no base address the page is about:blank to the engine: no web page can navigate to it.
+void CocoaBackend::show_host_page(WindowId id, const std::string& html) {
   if (Slot* slot = find(id)) {
     [slot->view loadHTMLString:to_ns(html) baseURL:nil];
   }
+}
+
+void CocoaBackend::load(WindowId id, const std::string& address) {
+  Slot* slot = find(id);
+  NSURL* url = [NSURL URLWithString:to_ns(address)];
+  if (slot != nullptr && url != nil) {
+    [slot->view loadRequest:[NSURLRequest requestWithURL:url]];
+  }
+}
+
+void CocoaBackend::schedule_retry(WindowId id, std::optional<std::chrono::milliseconds> delay) {
+  Slot* slot = find(id);
+  if (slot == nullptr) {
+    return;
+  }
+  [slot->retry_timer invalidate];
+  slot->retry_timer = nil;
+  if (!delay) {
+    return;
+  }
+  slot->retry_timer = start_timer(*delay, ^(NSTimer*) {
+    if (Slot* due = find(id)) {
+      due->retry_timer = nil;
+      core_->retry_due(id, LoadRetry::Clock::now());
+    }
+  });
 }
 
 std::optional<std::string> CocoaBackend::current_url(WindowId id) {

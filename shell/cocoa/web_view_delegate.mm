@@ -7,14 +7,66 @@
 #include "shell/core.h"
 #include "shell/media_capture.h"
 
+namespace {
+
+// Tells this delegate's own observation of the progress from any other.
+char progress_context;
+NSString* const kEstimatedProgress = @"estimatedProgress";
+
+}  // namespace
+
 @implementation MTWebViewDelegate
 
+- (void)observeProgressOf:(WKWebView*)view {
+  [view addObserver:self
+         forKeyPath:kEstimatedProgress
+            options:NSKeyValueObservingOptionNew
+            context:&progress_context];
+}
+
+- (void)stopObservingProgressOf:(WKWebView*)view {
+  [view removeObserver:self forKeyPath:kEstimatedProgress context:&progress_context];
+}
+
+- (void)observeValueForKeyPath:(NSString*)keyPath
+                      ofObject:(id)object
+                        change:(NSDictionary<NSKeyValueChangeKey, id>*)change
+                       context:(void*)context {
+  if (context != &progress_context) {
+    [super observeValueForKeyPath:keyPath ofObject:object change:change context:context];
+    return;
+  }
+  _backend->progress_changed(_window);
+}
+
+- (void)webView:(WKWebView*)webView didStartProvisionalNavigation:(WKNavigation*)navigation {
+  _backend->navigation_started(_window);
+}
+
+// The page is about to paint: the progress line must not cover it.
 - (void)webView:(WKWebView*)webView didCommitNavigation:(WKNavigation*)navigation {
+  _backend->navigation_ended(_window);
   _backend->page_committed(_window);
 }
 
 - (void)webView:(WKWebView*)webView didFinishNavigation:(WKNavigation*)navigation {
+  _backend->navigation_ended(_window);
   _backend->core().page_load(_window, mt::shell::PageLoadEvent::finished);
+}
+
+// Nothing of the new page was shown: the host's page says why, where the failure is the
+// network's. The engine would leave the window blank.
+- (void)webView:(WKWebView*)webView
+    didFailProvisionalNavigation:(WKNavigation*)navigation
+                       withError:(NSError*)error {
+  _backend->provisional_navigation_failed(_window, error);
+}
+
+// The page had committed and is on screen: it stays as the engine leaves it.
+- (void)webView:(WKWebView*)webView
+    didFailNavigation:(WKNavigation*)navigation
+            withError:(NSError*)error {
+  _backend->navigation_ended(_window);
 }
 
 - (void)webView:(WKWebView*)webView
@@ -39,6 +91,7 @@
 }
 
 - (void)webViewWebContentProcessDidTerminate:(WKWebView*)webView {
+  _backend->navigation_ended(_window);
   _backend->core().web_process_terminated(_window, mt::CrashRecovery::Clock::now());
 }
 

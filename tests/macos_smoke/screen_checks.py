@@ -31,6 +31,33 @@ def bmp_samples(path, step=4):
     return samples
 
 
+def bmp_size(path):
+    """A BMP's width and height in pixels."""
+    width, height = struct.unpack_from("<ii", Path(path).read_bytes(), 18)
+    return width, abs(height)
+
+
+def bmp_region(path, rect, step=3):
+    """Every `step`-th pixel of every `step`-th row of `rect` (left, top, width, height in pixels
+    from the top-left) of a 24- or 32-bit BMP, as (red, green, blue); rows stored bottom-up (the
+    usual) or top-down alike."""
+    data = Path(path).read_bytes()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height = struct.unpack_from("<ii", data, 18)
+    bits, = struct.unpack_from("<H", data, 28)
+    size = bits // 8
+    row = (width * size + 3) & ~3
+    left, top, region_width, region_height = rect
+    samples = []
+    for y in range(top, top + region_height, step):
+        stored = abs(height) - 1 - y if height > 0 else y
+        start = offset + stored * row
+        for x in range(left, left + region_width, step):
+            blue, green, red = data[start + x * size:start + x * size + 3]
+            samples.append((red, green, blue))
+    return samples
+
+
 def near(a, b, tolerance=TOLERANCE):
     return all(abs(x - y) <= tolerance for x, y in zip(a, b))
 
@@ -56,6 +83,55 @@ def screen_failures(before, after, colour):
                 "record the screen (System Settings, Privacy & Security, Screen Recording), so the "
                 "window cannot be seen on it"]
     return [f"the window is not on screen: {share:.1%} of the screen is the page's colour"]
+
+
+# Every channel at least this: the host page's main text (#E6E9EF), not its grey lines nor the
+# accent colour, and not the engine's dim error text.
+LIGHT = 200
+# The share of the window's content that must be light: a heading and a server's name.
+LIGHT_SHARE = 0.0005
+# The share that must be the page's near-black: the page fills the window.
+DARK_SHARE = 0.6
+
+
+def content_rect(window, screen, image_size, title_bar):
+    """The window's content, below its title bar, in a screenshot's pixels (left, top, width,
+    height). `window` is (left, top, width, height) in points from the main screen's top-left, as
+    the accessibility interface reports it; `screen` the main screen's frames in points; the
+    screenshot of the main screen is `image_size` pixels, which tells points from pixels."""
+    scale = image_size[0] / screen["frame"][2]
+    left, top, width, height = window
+    x0 = max(0, round(left * scale))
+    y0 = max(0, round((top + title_bar) * scale))
+    x1 = min(image_size[0], round((left + width) * scale))
+    y1 = min(image_size[1], round((top + height) * scale))
+    return (x0, y0, max(0, x1 - x0), max(0, y1 - y0))
+
+
+def host_page_failures(before, after, content, background):
+    """Whether the window shows the host's own page: its near-black `background` over most of the
+    window's `content` pixels, with light text on it. `before` and `after` are samples of the
+    whole screen before the app started and now."""
+    if unchanged_share(before, after) >= 0.98:
+        return ["the screenshot is the screen as it was before the app started: this shell may not "
+                "record the screen, so the window cannot be seen on it"]
+    if not content:
+        return ["the window's content is not on the screenshot"]
+    failures = []
+    dark = colour_share(content, background)
+    if dark < DARK_SHARE:
+        failures.append(f"the window is not the host's page: {dark:.1%} of it is the page's "
+                        "near-black")
+    light = sum(min(sample) >= LIGHT for sample in content) / len(content)
+    if light < LIGHT_SHARE:
+        failures.append(f"no legible text on the window: {light:.3%} of it is light")
+    return failures
+
+
+def host_page_in_screenshot(before, path, window, screen, title_bar, background):
+    """host_page_failures for the window at `window` (points) on the screenshot at `path`."""
+    rect = content_rect(window, screen, bmp_size(path), title_bar)
+    return host_page_failures(before, bmp_samples(path), bmp_region(path, rect), background)
 
 
 def visible_area(screen):

@@ -13,7 +13,9 @@ While it runs, the app is launched again, with `open -n` and from its executable
 process must end at once, with status 0 where it can be told and the one line saying that the app
 is already running, leaving the first process with its one window; which app is frontmost
 afterwards is printed. The app must end with status 0 both after Quit and after Command-W closes
-its window.
+its window. Last, the app is started with its server down: the window must show the host's own
+page (the near-black page with light text on a screenshot), and once the server is up the page
+must arrive by itself within 40 seconds, with the bridge.
 """
 
 import json
@@ -29,7 +31,8 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parents[1] / "demo"))
 
 from launch_checks import second_launch_failures  # noqa: E402
-from screen_checks import bmp_samples, screen_failures, window_failures  # noqa: E402
+from screen_checks import (bmp_samples, host_page_in_screenshot, screen_failures,  # noqa: E402
+                           window_failures)
 from server import DemoServer  # noqa: E402
 
 PORT = 47443
@@ -61,6 +64,15 @@ PROCESSES = ("const events = Application('System Events');"
              "JSON.stringify(found.map((p) => [p.unixId(), p.windows.length]))")
 # A second launch waits this long to end; handing over takes a moment.
 SECOND_LAUNCH_TIMEOUT = 30
+# The host's own page, shown when the application can't be reached.
+HOST_PAGE_BACKGROUND = (0x04, 0x06, 0x0A)
+# Points below the window's top that hold its title bar, with room to spare: its title may be
+# light text too.
+TITLE_BAR = 40
+# How long the host's page may take to show, and the page to arrive once its server is up: the
+# host tries again at most 30 s after its last attempt.
+HOST_PAGE_TIMEOUT = 30
+RECOVERY_TIMEOUT = 40
 
 
 def jxa(script):
@@ -262,6 +274,74 @@ def run_once(app, server, end, check, front_for_end=False):
     return failures
 
 
+def wait_for_window():
+    """Waits until the app has a window, for as long as the host's page may take."""
+    deadline = time.monotonic() + HOST_PAGE_TIMEOUT
+    while time.monotonic() < deadline:
+        try:
+            jxa(WINDOW)
+            return
+        except (RuntimeError, json.JSONDecodeError, subprocess.TimeoutExpired):
+            time.sleep(0.5)
+
+
+def wait_for_host_page(before, screenshot_path):
+    """Failures until the window shows the host's page, or those left when time runs out."""
+    deadline = time.monotonic() + HOST_PAGE_TIMEOUT
+    while True:
+        try:
+            screen = jxa(SCREEN)
+            window = jxa(WINDOW)["frame"]
+        except (RuntimeError, json.JSONDecodeError, subprocess.TimeoutExpired) as error:
+            failures = [f"the window cannot be read through the accessibility interface: {error}"]
+        else:
+            screenshot(screenshot_path)
+            failures = host_page_in_screenshot(before, screenshot_path, window, screen, TITLE_BAR,
+                                               HOST_PAGE_BACKGROUND)
+        if not failures or time.monotonic() > deadline:
+            return failures
+        time.sleep(1)
+
+
+def check_unreachable(app, cert, key, before, screenshot_path):
+    """The app started while its server is down shows the host's page, then the application's
+    page arrives by itself once the server is up; failures."""
+    executable = Path(app) / "Contents" / "MacOS" / Path(app).stem
+    process = subprocess.Popen([str(executable)])
+    server = None
+    failures = []
+    try:
+        # Activating the app by its identifier before it has a window could start another one.
+        wait_for_window()
+        failures += bring_to_front()
+        failures += wait_for_host_page(before, screenshot_path)
+        server = DemoServer(PORT, HERE / "site", cert, key).start()
+        back = time.monotonic()
+        try:
+            seen = server.wait_report(lambda body: body.get("page") == "smoke",
+                                      timeout=RECOVERY_TIMEOUT)
+        except Exception as error:  # noqa: BLE001 (told as a failure, with what the server saw)
+            failures.append(f"the page did not arrive by itself after its server started: {error}")
+        else:
+            print(f"the page arrived {time.monotonic() - back:.1f} s after its server started")
+            if seen.get("bridge") != "object":
+                failures.append(f"no bridge in the page that arrived: {seen.get('bridge')}")
+    finally:
+        subprocess.run(["osascript", "-e", f'tell application id "{IDENTIFIER}" to quit'],
+                       check=False)
+        try:
+            status = process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            status = process.wait()
+            failures.append("the app did not end")
+        if server is not None:
+            server.stop()
+    if status != 0:
+        failures.append(f"exit status {status}")
+    return failures
+
+
 def main():
     app, cert, key, screenshot_path = sys.argv[1:5]
     # The screen without the app, to tell a screenshot that shows no windows from a missing one.
@@ -279,6 +359,9 @@ def main():
                                              front_for_end=True)]
     finally:
         server.stop()
+    unreachable = Path(screenshot_path).with_name("smoke-screen-unreachable.bmp")
+    failures += [f"with its server down: {failure}"
+                 for failure in check_unreachable(app, cert, key, before, unreachable)]
     for failure in failures:
         print(f"FAIL {failure}")
     print("smoke: " + ("FAILED" if failures else "passed"))

@@ -16,7 +16,11 @@
                        green:(CGFloat)green
                         blue:(CGFloat)blue
                        alpha:(CGFloat)alpha;  // doc: appkit/nscolor/colorwithsrgbred
+- (void)setFill;                              // doc: appkit/nscolor/setfill()
 @end
+
+// doc: appkit/nsrectfill(_:)
+void NSRectFill(NSRect rect);
 
 // doc: appkit/nsimage
 @interface NSImage : NSObject <NSCopying>
@@ -68,11 +72,30 @@ typedef NS_OPTIONS(NSUInteger, NSDragOperation){
 - (void)draggingEnded:(id<NSDraggingInfo>)sender;               // doc: appkit/nsdraggingdestination/draggingended
 @end
 
+// doc: appkit/nsview/autoresizingmask-swift.struct
+typedef NS_OPTIONS(NSUInteger, NSAutoresizingMaskOptions){
+    NSViewNotSizable = 0,
+    NSViewMinXMargin = 1,
+    NSViewWidthSizable = 2,
+    NSViewMaxXMargin = 4,
+    NSViewMinYMargin = 8,
+    NSViewHeightSizable = 16,
+    NSViewMaxYMargin = 32,
+};
+
 // doc: appkit/nsview
 @interface NSView : NSResponder
 - (instancetype)initWithFrame:(NSRect)frameRect;                    // doc: appkit/nsview/initwithframe
 @property(readonly, getter=isFlipped) BOOL flipped;                 // doc: appkit/nsview/isflipped
 @property NSRect bounds;                                            // doc: appkit/nsview/bounds
+@property NSRect frame;                                             // doc: appkit/nsview/frame
+@property(getter=isHidden) BOOL hidden;                             // doc: appkit/nsview/ishidden
+@property NSAutoresizingMaskOptions autoresizingMask;               // doc: appkit/nsview/autoresizingmask
+@property BOOL needsDisplay;                                        // doc: appkit/nsview/needsdisplay
+@property BOOL wantsLayer;                                          // doc: appkit/nsview/wantslayer
+- (void)addSubview:(NSView*)view;                                   // doc: appkit/nsview/addsubview(_:)
+- (NSView*)hitTest:(NSPoint)point;                                  // doc: appkit/nsview/hittest(_:)
+- (void)drawRect:(NSRect)dirtyRect;                                 // doc: appkit/nsview/draw(_:)
 @property(readonly) NSWindow* window;                               // doc: appkit/nsview/window
 - (NSPoint)convertPoint:(NSPoint)point fromView:(NSView*)view;     // doc: appkit/nsview/convertpoint
 - (void)registerForDraggedTypes:(NSArray<NSPasteboardType>*)newTypes;  // doc: appkit/nsview/registerfordraggedtypes

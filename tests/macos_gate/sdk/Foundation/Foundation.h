@@ -177,6 +177,35 @@ SEL NSSelectorFromString(NSString* aSelectorName);
 - (void)setObject:(ObjectType)obj forKeyedSubscript:(KeyType<NSCopying>)key;  // doc: foundation/nsmutabledictionary/setobject
 @end
 
+// doc: foundation/nskeyvalueobservingoptions
+typedef NS_OPTIONS(NSUInteger, NSKeyValueObservingOptions){
+    NSKeyValueObservingOptionNew = 0x01,
+    NSKeyValueObservingOptionOld = 0x02,
+    NSKeyValueObservingOptionInitial = 0x04,
+    NSKeyValueObservingOptionPrior = 0x08,
+};
+// doc: foundation/nskeyvaluechangekey
+typedef NSString* NSKeyValueChangeKey;
+
+// doc: objectivec/nsobject/nskeyvalueobserving (the informal protocol)
+@interface NSObject (NSKeyValueObserving)
+- (void)observeValueForKeyPath:(NSString*)keyPath
+                      ofObject:(id)object
+                        change:(NSDictionary<NSKeyValueChangeKey, id>*)change
+                       context:(void*)context;  // doc: objectivec/nsobject/observevalue(forkeypath:of:change:context:)
+@end
+
+// doc: objectivec/nsobject/nskeyvalueobserverregistration
+@interface NSObject (NSKeyValueObserverRegistration)
+- (void)addObserver:(NSObject*)observer
+         forKeyPath:(NSString*)keyPath
+            options:(NSKeyValueObservingOptions)options
+            context:(void*)context;  // doc: objectivec/nsobject/addobserver(_:forkeypath:options:context:)
+- (void)removeObserver:(NSObject*)observer
+            forKeyPath:(NSString*)keyPath
+               context:(void*)context API_AVAILABLE(macos(10.7));  // doc: objectivec/nsobject/removeobserver(_:forkeypath:context:)
+@end
+
 // doc: foundation/nsset, foundation/nsmutableset
 @interface NSSet<__covariant ObjectType> : NSObject <NSCopying, NSFastEnumeration>
 - (BOOL)containsObject:(ObjectType)anObject;  // doc: foundation/nsset/containsobject
@@ -198,14 +227,40 @@ SEL NSSelectorFromString(NSString* aSelectorName);
 
 // doc: foundation/nserror
 typedef NSString* NSErrorDomain;
+typedef NSString* NSErrorUserInfoKey;  // doc: foundation/nserroruserinfokey
 extern NSErrorDomain const NSURLErrorDomain;  // doc: foundation/nsurlerrordomain
 enum {
   NSURLErrorCancelled = -999,  // doc: foundation/1url_loading_system_error_codes/nsurlerrorcancelled
 };
+// The failing address of an error from the URL loading system, as an NSURL and as a string.
+extern NSErrorUserInfoKey const NSURLErrorFailingURLErrorKey API_AVAILABLE(macos(10.6));  // doc: foundation/nsurlerrorfailingurlerrorkey
+extern NSErrorUserInfoKey const NSURLErrorFailingURLStringErrorKey
+    API_DEPRECATED("Use NSURLErrorFailingURLErrorKey instead", macos(10.6, 15.4));  // doc: foundation/nsurlerrorfailingurlstringerrorkey
 @interface NSError : NSObject <NSCopying>
 + (instancetype)errorWithDomain:(NSErrorDomain)domain
                            code:(NSInteger)code
                        userInfo:(NSDictionary<NSString*, id>*)dict;  // doc: foundation/nserror/errorwithdomain
+@property(readonly, copy) NSErrorDomain domain;                      // doc: foundation/nserror/domain
+@property(readonly) NSInteger code;                                  // doc: foundation/nserror/code
+@property(readonly, copy) NSDictionary<NSErrorUserInfoKey, id>* userInfo;  // doc: foundation/nserror/userinfo
+@property(readonly, copy) NSString* localizedDescription;            // doc: foundation/nserror/localizeddescription
+@end
+
+// doc: foundation/timer
+@interface NSTimer : NSObject
++ (NSTimer*)timerWithTimeInterval:(NSTimeInterval)interval
+                          repeats:(BOOL)repeats
+                            block:(void (^)(NSTimer* timer))block
+    API_AVAILABLE(macos(10.12));  // doc: foundation/timer/init(timeinterval:repeats:block:)
+- (void)invalidate;               // doc: foundation/timer/invalidate()
+@end
+
+// doc: foundation/runloop, foundation/runloop/mode
+typedef NSString* NSRunLoopMode;
+extern NSRunLoopMode const NSRunLoopCommonModes;  // doc: foundation/runloop/mode/common
+@interface NSRunLoop : NSObject
+@property(class, readonly, strong) NSRunLoop* mainRunLoop;  // doc: foundation/runloop/main
+- (void)addTimer:(NSTimer*)timer forMode:(NSRunLoopMode)mode;  // doc: foundation/runloop/add(_:formode:)
 @end
 
 // doc: foundation/nsurl

@@ -156,6 +156,9 @@ typedef NS_ENUM(NSInteger, WKNavigationResponsePolicy){
     didFailProvisionalNavigation:(WKNavigation*)navigation
                        withError:(NSError*)error;  // doc: webkit/wknavigationdelegate/webview(_:didfailprovisionalnavigation:witherror:)
 - (void)webView:(WKWebView*)webView
+    didFailNavigation:(WKNavigation*)navigation
+            withError:(NSError*)error;  // doc: webkit/wknavigationdelegate/webview(_:didfail:witherror:)
+- (void)webView:(WKWebView*)webView
     didReceiveAuthenticationChallenge:(NSURLAuthenticationChallenge*)challenge
                     completionHandler:(void (^)(NSURLSessionAuthChallengeDisposition disposition,
                                                 NSURLCredential* credential))completionHandler;  // doc: webkit/wknavigationdelegate/webview(_:didreceive:completionhandler:)
@@ -218,6 +221,7 @@ API_AVAILABLE(macos(11.0))
 @property(weak) id<WKNavigationDelegate> navigationDelegate;          // doc: webkit/wkwebview/navigationdelegate
 @property(weak) id<WKUIDelegate> UIDelegate;                          // doc: webkit/wkwebview/uidelegate
 @property(readonly, copy) NSURL* URL;                                 // doc: webkit/wkwebview/url
+@property(readonly) double estimatedProgress;                          // doc: webkit/wkwebview/estimatedprogress
 @property BOOL allowsBackForwardNavigationGestures;                   // doc: webkit/wkwebview/allowsbackforwardnavigationgestures
 @property BOOL allowsMagnification;                                   // doc: webkit/wkwebview/allowsmagnification
 @property(copy) NSString* customUserAgent;                            // doc: webkit/wkwebview/customuseragent
