@@ -75,5 +75,31 @@ TEST(ScriptMessageDecoder, ReportsWhatIsWrong) {
   }
 }
 
+// Two problems at once, one for each pair of neighbours in the order: the earlier one is told.
+TEST(ScriptMessageDecoder, ReportsTheEarlierOfTwoNeighbouringProblems) {
+  const struct {
+    std::string message;
+    std::string error;
+  } cases[] = {
+      {R"([{"command":1})",
+       "[json.exception.parse_error.101] parse error at line 1, column 15: syntax error while "
+       "parsing array - unexpected end of input; expected ']'"},
+      {R"(["command",1])", "message must be a JSON object"},
+      {R"({"command":null,"success":1,"failure":2})", "message field command must be a string"},
+      {R"({"command":"c","key":[],"failure":2})", "message field key must be a string"},
+      {R"({"command":"c","key":"k","success":"1"})",
+       "message field success must be a callback number"},
+      {R"({"command":"c","key":"k","success":1,"failure":-2,"options":7})",
+       "message field failure must be a callback number"},
+      {R"({"command":"c","key":"k","success":1,"failure":2,"options":"x"})",
+       "message field options must be an object"},
+  };
+  for (const auto& [message, error] : cases) {
+    auto decoded = decode_script_message(message, page());
+    ASSERT_FALSE(decoded.ok()) << message;
+    EXPECT_EQ(decoded.error().message, error) << message;
+  }
+}
+
 }  // namespace
 }  // namespace mt
