@@ -14,6 +14,7 @@ COMMON = {
     "zoomCommand": NOT_ALLOWED.format("plugin:webview|set_webview_zoom"),
     "channelFetch": "error missing channel id header",
     "channelFetchWithId": "error data not found",
+    "callerKeyAndTypeHeaders": "error data not found",
     "print": NOT_ALLOWED.format("plugin:webview|print"),
     "get": "405 only POST and OPTIONS are allowed",
     "options": "200 ",
@@ -21,9 +22,11 @@ COMMON = {
     "postTextWithKey": "500 content type text/plain is not implemented",
 }
 OWN = dict(COMMON, appCommand="error Command made_up_command not found",
-           appCommandWithBytes="error Command made_up_command not found")
+           appCommandWithBytes="error Command made_up_command not found",
+           callerCallbackHeaders="error Command made_up_command not found")
 FOREIGN = dict(COMMON, appCommand=NOT_ALLOWED.format("made_up_command"),
-               appCommandWithBytes=NOT_ALLOWED.format("made_up_command"))
+               appCommandWithBytes=NOT_ALLOWED.format("made_up_command"),
+               callerCallbackHeaders=NOT_ALLOWED.format("made_up_command"))
 NOT_JSON_ERROR = ("[json.exception.parse_error.101] parse error at line 1, column 2: syntax error "
                   "while parsing value - invalid literal; last read: 'th'")
 
