@@ -34,8 +34,7 @@ class Core {
 
   // A request on the command scheme from the web view of window `id`, which may be gone: the
   // answer, or nothing when the request must stay unanswered.
-  std::optional<HttpResponse> scheme_request(std::optional<WindowId> id,
-                                             const HttpRequest& request);
+  std::optional<HttpResponse> scheme_request(std::optional<WindowId> id, HttpRequest request);
 
   // A message on the native message channel from the page at `page_address` in window `id`: a
   // script to run in that page, or nothing.

@@ -35,7 +35,7 @@ class CommandBridge {
 
   // The answer to a request on the command scheme, or nothing when it must stay unanswered.
   // Without a source, the web view it came from is gone.
-  std::optional<HttpResponse> scheme_request(const HttpRequest& request,
+  std::optional<HttpResponse> scheme_request(HttpRequest request,
                                              const std::optional<RequestSource>& source);
 
   // A script that answers a message on the native message channel sent by the page at `origin`,

@@ -111,6 +111,27 @@ TEST_F(Bridge, AnswersMessagesByRunningThePagesCallback) {
             "syntax error while parsing value - invalid literal; last read: 'no'\");");
 }
 
+// Everything the host reads from a request comes before the key check: a request it cannot read
+// gets its reason whatever key it carries, and only a readable one can go unanswered.
+TEST_F(Bridge, ReadsTheWholeRequestBeforeItChecksTheKey) {
+  HttpRequest bad_json = post("/x", "wrongwrongwrongwrong");
+  bad_json.body = "{";
+  const auto answer = bridge_.scheme_request(bad_json, kMain);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 500);
+  EXPECT_EQ(answer->body,
+            "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error while "
+            "parsing object key - unexpected end of input; expected string literal");
+  EXPECT_EQ(bridge_.script_message(R"({"command":"x","success":1,"failure":2,"key":"wrong"})",
+                                   Url::parse_absolute("https://app.example.test/").value(), kMain),
+            std::nullopt);
+  EXPECT_EQ(bridge_.script_message(R"({"command":"x","success":1,"failure":"2","key":"wrong"})",
+                                   Url::parse_absolute("https://app.example.test/").value(), kMain),
+            R"(console.error("message field failure must be a callback number");)");
+  EXPECT_EQ(diagnostics_.str(),
+            "ignored a command request with a wrong bridge key from https://app.example.test\n");
+}
+
 TEST(BridgeAnswers, WritesEveryValueAsAScriptSafeJsonExpression) {
   EXPECT_EQ(to_script_json(nlohmann::json("a\"b\\c\n\u2028\xff")), R"("a\"b\\c\n\u2028\ufffd")");
   EXPECT_EQ(callback_script(7, Bytes{std::string("\x00\xff", 2)}),
