@@ -37,7 +37,8 @@ class Core {
   std::optional<HttpResponse> scheme_request(std::optional<WindowId> id, HttpRequest request);
 
   // A message on the native message channel from the page at `page_address` in window `id`: a
-  // script to run in that page, or nothing.
+  // script to run in that page, or nothing. Where the engine does not say which frame sent the
+  // message, `page_address` is the top document's (see CommandBridge::script_message).
   std::optional<std::string> script_message(WindowId id, std::string_view message,
                                             std::string_view page_address);
 

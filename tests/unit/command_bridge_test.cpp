@@ -111,6 +111,31 @@ TEST_F(Bridge, AnswersMessagesByRunningThePagesCallback) {
             "syntax error while parsing value - invalid literal; last read: 'no'\");");
 }
 
+// The engine may give a frame's message the top document's address. Until the key matches, the
+// address changes no answer, so a frame without the key can cause nothing that the top document
+// could not.
+TEST_F(Bridge, AnswersAMessageWithoutTheKeyAlikeWhateverItsAddress) {
+  const Url own = Url::parse_absolute("https://app.example.test/inbox").value();
+  const Url foreign = Url::parse_absolute("https://other.example.test/").value();
+  for (const std::string& message : {
+           std::string(
+               R"({"command":"made_up","success":1,"failure":2,"key":"wrongwrongwrongwrong"})"),
+           std::string(R"({"command":"plugin:window|close","success":1,"failure":2,"key":""})"),
+           std::string("not json"),
+           std::string(R"({"command":"made_up","success":1,"failure":2})"),
+           std::string(R"({"command":"made_up","success":1,"key":")") + key() + R"("})",
+       }) {
+    EXPECT_EQ(bridge_.script_message(message, own, kMain),
+              bridge_.script_message(message, foreign, kMain))
+        << message;
+  }
+  // With the key the address only picks between refusals.
+  const std::string keyed =
+      R"({"command":"made_up","success":1,"failure":2,"key":")" + key() + R"("})";
+  EXPECT_NE(bridge_.script_message(keyed, own, kMain),
+            bridge_.script_message(keyed, foreign, kMain));
+}
+
 // Everything the host reads from a request comes before the key check: a request it cannot read
 // gets its reason whatever key it carries, and only a readable one can go unanswered.
 TEST_F(Bridge, ReadsTheWholeRequestBeforeItChecksTheKey) {
