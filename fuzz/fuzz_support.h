@@ -117,9 +117,9 @@ inline void check_script_json(const nlohmann::json& value) {
 }
 
 inline bool same_request(const CommandRequest& a, const CommandRequest& b) {
-  return a.command == b.command && a.arguments == b.arguments &&
-         a.success_callback == b.success_callback && a.error_callback == b.error_callback &&
-         a.key == b.key && a.origin == b.origin && a.headers == b.headers;
+  return a.command == b.command && a.success_callback == b.success_callback &&
+         a.error_callback == b.error_callback && a.key == b.key && a.origin == b.origin &&
+         a.headers == b.headers;
 }
 
 inline bool same_result(const Result<CommandRequest>& a, const Result<CommandRequest>& b) {

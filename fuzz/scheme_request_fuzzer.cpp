@@ -4,6 +4,7 @@
 #include "common/url.h"
 #include "fuzz/fuzz_support.h"
 #include "host/bridge/bridge_names.h"
+#include "host/bridge/json_text.h"
 #include "host/bridge/scheme_request_decoder.h"
 
 namespace {
@@ -31,11 +32,26 @@ void check_decoded(const mt::HttpRequest& request, const mt::CommandRequest& dec
   const std::string_view path = request.path;
   MT_FUZZ_CHECK(decoded.command ==
                 mt::percent_decode(path.starts_with('/') ? path.substr(1) : path));
+}
 
-  if (const auto* bytes = std::get_if<mt::Bytes>(&decoded.arguments)) {
-    MT_FUZZ_CHECK(bytes->data == request.body);
-  } else {
-    mt::fuzz::check_script_json(std::get<nlohmann::json>(decoded.arguments));
+// The syntax check reads JSON exactly as the library does, and a body that does not parse gets
+// the library's own message.
+void check_json_body(const mt::HttpRequest& request,
+                     const mt::Result<mt::CommandRequest>& decoded) {
+  const bool accepted = nlohmann::json::accept(request.body);
+  MT_FUZZ_CHECK(mt::json_text::is_valid(request.body) == accepted);
+  if (decoded.ok() || accepted) {
+    return;
+  }
+  std::string message;
+  try {
+    (void)nlohmann::json::parse(request.body);
+  } catch (const nlohmann::json::exception& error) {
+    message = error.what();
+  }
+  // Only the body's own problem comes after every header's.
+  if (decoded.error().message.starts_with("[json.exception.")) {
+    MT_FUZZ_CHECK(decoded.error().message == message);
   }
 }
 
@@ -46,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto first = mt::decode_scheme_request(request);
   const auto second = mt::decode_scheme_request(request);
   MT_FUZZ_CHECK(mt::fuzz::same_result(first, second));
+  check_json_body(request, first);
   if (first.ok()) {
     check_decoded(request, first.value());
   } else {

@@ -37,9 +37,8 @@ std::optional<RequestSource> Core::request_source(WindowId id) const {
   return RequestSource{window->label, window->webview_labels.front()};
 }
 
-std::optional<HttpResponse> Core::scheme_request(std::optional<WindowId> id,
-                                                 const HttpRequest& request) {
-  return bridge_.scheme_request(request, id ? request_source(*id) : std::nullopt);
+std::optional<HttpResponse> Core::scheme_request(std::optional<WindowId> id, HttpRequest request) {
+  return bridge_.scheme_request(std::move(request), id ? request_source(*id) : std::nullopt);
 }
 
 std::optional<std::string> Core::script_message(WindowId id, std::string_view message,

@@ -36,11 +36,11 @@ class Core {
 
   // A request on the command scheme from the web view of window `id`, which may be gone: the
   // answer, or nothing when the request must stay unanswered.
-  std::optional<HttpResponse> scheme_request(std::optional<WindowId> id,
-                                             const HttpRequest& request);
+  std::optional<HttpResponse> scheme_request(std::optional<WindowId> id, HttpRequest request);
 
   // A message on the native message channel from the page at `page_address` in window `id`: a
-  // script to run in that page, or nothing.
+  // script to run in that page, or nothing. Where the engine does not say which frame sent the
+  // message, `page_address` is the top document's (see CommandBridge::script_message).
   std::optional<std::string> script_message(WindowId id, std::string_view message,
                                             std::string_view page_address);
 

@@ -41,7 +41,7 @@ CommandOutcome CommandBridge::decide(const CommandRequest& request, const Reques
 }
 
 std::optional<HttpResponse> CommandBridge::scheme_request(
-    const HttpRequest& request, const std::optional<RequestSource>& source) {
+    HttpRequest request, const std::optional<RequestSource>& source) {
   if (request.method == "OPTIONS") {
     return preflight_response();
   }
@@ -51,7 +51,7 @@ std::optional<HttpResponse> CommandBridge::scheme_request(
   if (!source) {
     return server_error_response("failed to acquire webview reference");
   }
-  auto decoded = decode_scheme_request(request);
+  auto decoded = decode_scheme_request(std::move(request));
   if (!decoded) {
     return server_error_response(decoded.error().message);
   }

@@ -35,11 +35,18 @@ class CommandBridge {
 
   // The answer to a request on the command scheme, or nothing when it must stay unanswered.
   // Without a source, the web view it came from is gone.
-  std::optional<HttpResponse> scheme_request(const HttpRequest& request,
+  std::optional<HttpResponse> scheme_request(HttpRequest request,
                                              const std::optional<RequestSource>& source);
 
   // A script that answers a message on the native message channel sent by the page at `origin`,
   // or nothing when it must stay unanswered.
+  //
+  // `origin` may not be the sender's: WebKitGTK does not say which frame sent a message, so
+  // there every message, a frame's too, carries the top document's address. That gives a frame
+  // nothing the top document could not have: the address is read only once the key matches,
+  // and frames never get the script that holds the key. Until then a message gets the same
+  // answer whoever sent it (nothing for a wrong key, the reason in the top document's console
+  // for a message the host cannot read); only the standard-error line names the address.
   std::optional<std::string> script_message(std::string_view message, const Url& origin,
                                             const RequestSource& source);
 

@@ -26,6 +26,9 @@
   const iteratorKey = Symbol.iterator;
   const bytesFrom = Uint8Array.from.bind(Uint8Array);
   const encodeComponent = encodeURIComponent;
+  const stringLowerCase = String.prototype.toLowerCase;
+  const applyFunction = Reflect.apply;
+  const lowerCase = (text) => applyFunction(stringLowerCase, text, []);
   const setTimer = window.setTimeout.bind(window);
   const warn = console.warn.bind(console);
 
@@ -134,20 +137,21 @@
 
   function sendByScheme(request) {
     // Prototype-less so that inherited accessors can't read the key while fetch reads its options.
-    const headers = {
+    const own = {
       __proto__: null,
       "Content-Type": request.bytes ? "application/octet-stream" : "application/json",
       "X-Marvek-Callback": String(request.success),
       "X-Marvek-Error": String(request.failure),
       "X-Marvek-Key": bridgeKey,
     };
-    // Caller headers win, matched without regard to case as HTTP does.
+    // The caller's headers are extra: none may replace the bridge's own, matched without regard
+    // to case as HTTP does, or an answer could go to another call's callbacks.
+    const ownNames = objectKeys(own).map(lowerCase);
+    const headers = { __proto__: null };
     for (const name of objectKeys(request.headers)) {
-      for (const own of objectKeys(headers)) {
-        if (own.toLowerCase() === name.toLowerCase()) delete headers[own];
-      }
-      headers[name] = request.headers[name];
+      if (!ownNames.includes(lowerCase(name))) headers[name] = request.headers[name];
     }
+    for (const name of objectKeys(own)) headers[name] = own[name];
     const init = { __proto__: null, method: "POST", body: request.bytes ?? request.json, headers };
     nativeFetch(`ipc://localhost/${encodeComponent(request.command)}`, init).then(
       (response) => {

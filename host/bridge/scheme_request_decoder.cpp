@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "host/bridge/bridge_names.h"
+#include "host/bridge/json_syntax.h"
 
 namespace mt {
 namespace {
@@ -41,23 +42,20 @@ std::string media_type_essence(std::string_view content_type) {
   return to_lower_ascii(trim_http_whitespace(content_type.substr(0, content_type.find(';'))));
 }
 
-Result<CommandValue> arguments(const std::string& essence, const std::string& body) {
+// Arguments may be any bytes, or JSON text. The JSON is checked, not built: nothing reads it.
+Result<void> check_arguments(const std::string& essence, std::string_view body) {
   if (essence == "application/octet-stream") {
-    return CommandValue(Bytes{body});
+    return {};
   }
   if (essence != "application/json") {
     return Error{"content type " + essence + " is not implemented"};
   }
-  try {
-    return CommandValue(nlohmann::json::parse(body));
-  } catch (const nlohmann::json::exception& error) {
-    return Error{error.what()};
-  }
+  return check_json_syntax(body);
 }
 
 }  // namespace
 
-Result<CommandRequest> decode_scheme_request(const HttpRequest& request) {
+Result<CommandRequest> decode_scheme_request(HttpRequest request) {
   using namespace bridge_names;
   CommandRequest decoded;
   auto key = text_header(request.headers, kKeyHeader, "missing bridge key header",
@@ -93,14 +91,12 @@ Result<CommandRequest> decode_scheme_request(const HttpRequest& request) {
   if (content_type == nullptr || !is_valid_utf8(*content_type)) {
     return Error{"unknown content type"};
   }
-  auto args = arguments(media_type_essence(*content_type), request.body);
-  if (!args) {
-    return args.error();
+  if (auto checked = check_arguments(media_type_essence(*content_type), request.body); !checked) {
+    return checked.error();
   }
-  decoded.arguments = std::move(args.value());
   decoded.command =
       percent_decode(request.path.starts_with('/') ? request.path.substr(1) : request.path);
-  decoded.headers = request.headers;
+  decoded.headers = std::move(request.headers);
   return decoded;
 }
 

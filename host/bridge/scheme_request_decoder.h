@@ -7,6 +7,6 @@
 namespace mt {
 
 // Reads a POST on the command scheme. The error is the message of the status-500 answer.
-Result<CommandRequest> decode_scheme_request(const HttpRequest& request);
+Result<CommandRequest> decode_scheme_request(HttpRequest request);
 
 }  // namespace mt

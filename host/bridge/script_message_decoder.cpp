@@ -1,99 +1,159 @@
 #include "host/bridge/script_message_decoder.h"
 
-#include <limits>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/text.h"
+#include "host/bridge/bridge_names.h"
+#include "host/bridge/json_syntax.h"
+#include "host/bridge/json_text.h"
 
 namespace mt {
 namespace {
 
-using nlohmann::json;
+using json_text::Kind;
 
-Result<std::string> string_field(const json& message, const char* name) {
-  const auto it = message.find(name);
-  if (it == message.end() || !it->is_string()) {
-    return Error{std::string("message field ") + name + " must be a string"};
-  }
-  return it->get<std::string>();
+// The members of a message that decisions read, each as the last member of its name gives it,
+// as in a parsed object. The values are read where they lie in the checked text and only the
+// needed ones are copied, so a message costs little beyond its own text whatever it holds.
+struct MessageMembers {
+  std::string_view command;
+  std::string_view key;
+  std::string_view success;
+  std::string_view failure;
+  std::string_view options;
+};
+
+// The longest member name that is read.
+constexpr std::size_t kLongestName = 16;
+
+MessageMembers members_of(std::string_view object) {
+  MessageMembers found;
+  json_text::for_each_member(object, [&](std::string_view name_token, std::string_view value) {
+    const auto name = json_text::decode_short_string(name_token, kLongestName);
+    if (!name) {
+      return;
+    }
+    if (*name == "command")
+      found.command = value;
+    if (*name == "key")
+      found.key = value;
+    if (*name == "success")
+      found.success = value;
+    if (*name == "failure")
+      found.failure = value;
+    if (*name == "options")
+      found.options = value;
+  });
+  return found;
 }
 
-Result<std::uint32_t> callback_field(const json& message, const char* name) {
-  const auto it = message.find(name);
-  if (it == message.end() || !it->is_number_unsigned() ||
-      it->get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max()) {
-    return Error{std::string("message field ") + name + " must be a callback number"};
+std::optional<std::string> text_of(std::string_view value) {
+  if (value.empty() || json_text::kind_of(value) != Kind::string) {
+    return std::nullopt;
   }
-  return static_cast<std::uint32_t>(it->get<std::uint64_t>());
+  return json_text::decode_string(value);
 }
 
-// The extra headers that the page's options carry, as text pairs.
-Result<HttpHeaders> option_headers(const json& message) {
-  HttpHeaders headers;
-  const auto options = message.find("options");
-  if (options == message.end() || options->is_null()) {
-    return headers;
+// A callback number is written as an unsigned integer that fits 32 bits.
+std::optional<std::uint32_t> callback_of(std::string_view value) {
+  return value.empty() || json_text::kind_of(value) != Kind::number ? std::nullopt
+                                                                    : parse_decimal_u32(value);
+}
+
+Error field_error(const char* name, const char* must_be) {
+  return Error{std::string("message field ") + name + " must be " + must_be};
+}
+
+// The extra headers that the host reads: the channel header. Of names that differ only in case
+// the lowest wins with its last value, as the headers of a parsed object, which come in name
+// order, would give it.
+Result<HttpHeaders> option_headers(std::string_view options) {
+  if (options.empty() || json_text::kind_of(options) == Kind::null) {
+    return HttpHeaders{};
   }
-  if (!options->is_object()) {
-    return Error{"message field options must be an object"};
+  if (json_text::kind_of(options) != Kind::object) {
+    return field_error("options", "an object");
   }
-  const auto given = options->find("headers");
-  if (given == options->end() || given->is_null()) {
-    return headers;
+  std::string_view given;
+  json_text::for_each_member(options, [&](std::string_view name, std::string_view value) {
+    if (json_text::decode_short_string(name, kLongestName) == "headers") {
+      given = value;
+    }
+  });
+  if (given.empty() || json_text::kind_of(given) == Kind::null) {
+    return HttpHeaders{};
   }
-  if (!given->is_object()) {
+  if (json_text::kind_of(given) != Kind::object) {
     return Error{"message option headers must be an object"};
   }
-  for (const auto& [name, value] : given->items()) {
-    if (!value.is_string()) {
-      return Error{"message option headers must have string values"};
+  // Unlike a parsed object, a header that is not a string is not made good by a later header of
+  // the same name: knowing that would mean keeping every name.
+  bool all_text = true;
+  std::optional<HttpHeader> channel;
+  json_text::for_each_member(given, [&](std::string_view name_token, std::string_view value) {
+    if (json_text::kind_of(value) != Kind::string) {
+      all_text = false;
+      return;
     }
-    headers.push_back({to_lower_ascii(name), value.get<std::string>()});
+    auto name = json_text::decode_short_string(name_token, bridge_names::kChannelHeader.size());
+    if (!name || to_lower_ascii(*name) != bridge_names::kChannelHeader) {
+      return;
+    }
+    if (!channel || *name < channel->name) {
+      channel = HttpHeader{std::move(*name), json_text::decode_string(value)};
+    } else if (*name == channel->name) {
+      channel->value = json_text::decode_string(value);
+    }
+  });
+  if (!all_text) {
+    return Error{"message option headers must have string values"};
   }
-  return headers;
+  if (!channel) {
+    return HttpHeaders{};
+  }
+  return HttpHeaders{{to_lower_ascii(channel->name), std::move(channel->value)}};
 }
 
 }  // namespace
 
 Result<CommandRequest> decode_script_message(std::string_view message, const Url& origin) {
-  json parsed;
-  try {
-    parsed = json::parse(message);
-  } catch (const json::exception& error) {
-    return Error{error.what()};
+  if (auto syntax = check_json_syntax(message); !syntax) {
+    return syntax.error();
   }
-  if (!parsed.is_object()) {
+  const std::string_view root = json_text::root(message);
+  if (json_text::kind_of(root) != Kind::object) {
     return Error{"message must be a JSON object"};
   }
-  CommandRequest request;
-  auto command = string_field(parsed, "command");
+  const MessageMembers members = members_of(root);
+  auto command = text_of(members.command);
   if (!command) {
-    return command.error();
+    return field_error("command", "a string");
   }
-  auto key = string_field(parsed, "key");
+  auto key = text_of(members.key);
   if (!key) {
-    return key.error();
+    return field_error("key", "a string");
   }
-  auto success = callback_field(parsed, "success");
+  const auto success = callback_of(members.success);
   if (!success) {
-    return success.error();
+    return field_error("success", "a callback number");
   }
-  auto failure = callback_field(parsed, "failure");
+  const auto failure = callback_of(members.failure);
   if (!failure) {
-    return failure.error();
+    return field_error("failure", "a callback number");
   }
-  auto headers = option_headers(parsed);
+  auto headers = option_headers(members.options);
   if (!headers) {
     return headers.error();
   }
-  request.command = std::move(command.value());
-  request.key = std::move(key.value());
-  request.success_callback = success.value();
-  request.error_callback = failure.value();
+  CommandRequest request;
+  request.command = std::move(*command);
+  request.key = std::move(*key);
+  request.success_callback = *success;
+  request.error_callback = *failure;
   request.headers = std::move(headers.value());
   request.origin = origin;
-  const auto arguments = parsed.find("arguments");
-  request.arguments = arguments == parsed.end() ? json::object() : std::move(*arguments);
   return request;
 }
 

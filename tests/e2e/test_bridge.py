@@ -2,7 +2,8 @@
 
 import unittest
 
-from harness import FIXTURES, OWN_PORT, AppTestCase
+from harness import FIXTURES, OWN_PORT, AppTestCase, wait_until
+from process_memory import rss_kib
 
 NOT_ALLOWED = "error Command {} not allowed by ACL"
 
@@ -14,6 +15,7 @@ COMMON = {
     "zoomCommand": NOT_ALLOWED.format("plugin:webview|set_webview_zoom"),
     "channelFetch": "error missing channel id header",
     "channelFetchWithId": "error data not found",
+    "callerKeyAndTypeHeaders": "error data not found",
     "print": NOT_ALLOWED.format("plugin:webview|print"),
     "get": "405 only POST and OPTIONS are allowed",
     "options": "200 ",
@@ -21,13 +23,19 @@ COMMON = {
     "postTextWithKey": "500 content type text/plain is not implemented",
 }
 OWN = dict(COMMON, appCommand="error Command made_up_command not found",
-           appCommandWithBytes="error Command made_up_command not found")
+           appCommandWithBytes="error Command made_up_command not found",
+           callerCallbackHeaders="error Command made_up_command not found")
 FOREIGN = dict(COMMON, appCommand=NOT_ALLOWED.format("made_up_command"),
-               appCommandWithBytes=NOT_ALLOWED.format("made_up_command"))
+               appCommandWithBytes=NOT_ALLOWED.format("made_up_command"),
+               callerCallbackHeaders=NOT_ALLOWED.format("made_up_command"))
 NOT_JSON_ERROR = ("[json.exception.parse_error.101] parse error at line 1, column 2: syntax error "
                   "while parsing value - invalid literal; last read: 'th'")
 
 WRONG_KEY_LINE = "ignored a command request with a wrong bridge key from https://localhost:{}"
+
+# What one 50 MB request without the key may leave in the host's resident memory once the host
+# has dealt with it and the engine has let go of its copy (parsed into a value, it left 1.2 GB).
+FLOOD_GROWTH_LIMIT_KIB = 16 * 1024
 
 
 class CommandBridge(AppTestCase):
@@ -102,6 +110,46 @@ class CommandBridge(AppTestCase):
         on_plain = press_and_drag(width // 2 + width // 10)
         self.assertNotEqual(on_plain["selection"], "")
         self.assertEqual(on_plain["pressesSeen"], {"region": 0, "plain": 1})
+
+    def test_a_flood_without_the_key_costs_the_host_little_and_it_keeps_answering(self):
+        self.serve_start_page("bridge-flood.html")
+        go = {transport: self.own.hold(f"/go-{transport}") for transport in ("scheme", "channel")}
+        go_after = self.own.hold("/go-after")
+        process = self.launch()
+        self.assertGreaterEqual(self.report("flood-ready")["bytes"], 50 * 1024 * 1024)
+        for lines, transport in enumerate(("scheme", "channel"), start=1):
+            # The host's memory still grows for a while after the page has loaded.
+            before = self.steady_rss(process)
+            go[transport].set()
+            # The host has dealt with the request once it has written its line.
+            wait_until(lambda: len(self.stderr_lines(process)) == lines, timeout=120,
+                       what=f"the wrong-key line for the {transport}")
+            # The engine lets go of its copy of the request a moment later.
+            growth = []
+            def settled():
+                growth.append(rss_kib(process.pid) - before)
+                return growth[-1] < FLOOD_GROWTH_LIMIT_KIB
+            try:
+                wait_until(settled, timeout=30,
+                           what=f"the host's memory to settle after the {transport}")
+            finally:
+                print(f"\n50 MB of small JSON values without the key, {transport}: host RSS "
+                      f"growth {growth[-1]} KiB", flush=True)
+        self.assertEqual(self.report("flood-scheme")["scheme"], "error Load failed")
+        self.report("flood-channel")
+        go_after.set()
+        self.assertEqual(self.report("flood-after")["afterwards"],
+                         "error Command made_up_command not found")
+        self.assertEqual(self.stderr_lines(process), [WRONG_KEY_LINE.format(OWN_PORT)] * 2)
+
+    def steady_rss(self, process):
+        """The host's resident memory in KiB once it has held still for a second."""
+        readings = []
+        def steady():
+            readings.append(rss_kib(process.pid))
+            recent = readings[-20:]
+            return len(recent) == 20 and max(recent) - min(recent) < 256 and recent[-1]
+        return wait_until(steady, timeout=30, what="the host's memory to hold still")
 
     def stderr_lines(self, process):
         with open(process.stderr_path) as stderr:

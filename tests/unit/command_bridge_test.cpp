@@ -111,6 +111,52 @@ TEST_F(Bridge, AnswersMessagesByRunningThePagesCallback) {
             "syntax error while parsing value - invalid literal; last read: 'no'\");");
 }
 
+// The engine may give a frame's message the top document's address. Until the key matches, the
+// address changes no answer, so a frame without the key can cause nothing that the top document
+// could not.
+TEST_F(Bridge, AnswersAMessageWithoutTheKeyAlikeWhateverItsAddress) {
+  const Url own = Url::parse_absolute("https://app.example.test/inbox").value();
+  const Url foreign = Url::parse_absolute("https://other.example.test/").value();
+  for (const std::string& message : {
+           std::string(
+               R"({"command":"made_up","success":1,"failure":2,"key":"wrongwrongwrongwrong"})"),
+           std::string(R"({"command":"plugin:window|close","success":1,"failure":2,"key":""})"),
+           std::string("not json"),
+           std::string(R"({"command":"made_up","success":1,"failure":2})"),
+           std::string(R"({"command":"made_up","success":1,"key":")") + key() + R"("})",
+       }) {
+    EXPECT_EQ(bridge_.script_message(message, own, kMain),
+              bridge_.script_message(message, foreign, kMain))
+        << message;
+  }
+  // With the key the address only picks between refusals.
+  const std::string keyed =
+      R"({"command":"made_up","success":1,"failure":2,"key":")" + key() + R"("})";
+  EXPECT_NE(bridge_.script_message(keyed, own, kMain),
+            bridge_.script_message(keyed, foreign, kMain));
+}
+
+// Everything the host reads from a request comes before the key check: a request it cannot read
+// gets its reason whatever key it carries, and only a readable one can go unanswered.
+TEST_F(Bridge, ReadsTheWholeRequestBeforeItChecksTheKey) {
+  HttpRequest bad_json = post("/x", "wrongwrongwrongwrong");
+  bad_json.body = "{";
+  const auto answer = bridge_.scheme_request(bad_json, kMain);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 500);
+  EXPECT_EQ(answer->body,
+            "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error while "
+            "parsing object key - unexpected end of input; expected string literal");
+  EXPECT_EQ(bridge_.script_message(R"({"command":"x","success":1,"failure":2,"key":"wrong"})",
+                                   Url::parse_absolute("https://app.example.test/").value(), kMain),
+            std::nullopt);
+  EXPECT_EQ(bridge_.script_message(R"({"command":"x","success":1,"failure":"2","key":"wrong"})",
+                                   Url::parse_absolute("https://app.example.test/").value(), kMain),
+            R"(console.error("message field failure must be a callback number");)");
+  EXPECT_EQ(diagnostics_.str(),
+            "ignored a command request with a wrong bridge key from https://app.example.test\n");
+}
+
 TEST(BridgeAnswers, WritesEveryValueAsAScriptSafeJsonExpression) {
   EXPECT_EQ(to_script_json(nlohmann::json("a\"b\\c\n\u2028\xff")), R"("a\"b\\c\n\u2028\ufffd")");
   EXPECT_EQ(callback_script(7, Bytes{std::string("\x00\xff", 2)}),
