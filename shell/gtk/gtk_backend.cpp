@@ -744,6 +744,8 @@ void GtkBackend::on_script_message(WebKitUserContentManager* /*manager*/, JSCVal
                                    gpointer data) {
   auto* slot = static_cast<Slot*>(data);
   gchar* text = jsc_value_to_string(message);
+  // WebKitGTK does not say which frame sent the message, so every message, a frame's too, goes
+  // with the top document's committed address; the bridge reads it only once the key matches.
   const auto script = slot->backend->core_->script_message(slot->id, text == nullptr ? "" : text,
                                                            slot->committed_uri);
   g_free(text);
