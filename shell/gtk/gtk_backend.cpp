@@ -123,7 +123,7 @@ void choose_renderer() {
 
 }  // namespace
 
-GtkBackend::GtkBackend(const std::string& app_identifier)
+GtkBackend::GtkBackend(const std::string& app_identifier, const std::string& icon_name)
     // Unique on the session bus: a second launch hands its activation to the running process
     // and ends with status 0. Without a session bus the toolkit runs every launch on its own,
     // and the lock on the web data keeps a second one out.
@@ -136,6 +136,9 @@ GtkBackend::GtkBackend(const std::string& app_identifier)
   mt_icons_register_resource();
   gtk_icon_theme_add_resource_path(gtk_icon_theme_get_for_display(gdk_display_get_default()),
                                    "/com/marvektolin/desktop/icons/hicolor");
+  // Named before the window is shown, which makes its icon list then: otherwise the taskbar
+  // shows the toolkit's stand-in until the launch sets the icon.
+  gtk_window_set_default_icon_name(icon_name.c_str());
 }
 
 GtkBackend::~GtkBackend() {
@@ -780,7 +783,8 @@ Result<std::unique_ptr<Backend>> make_platform_backend(const AppSettings& settin
   if (!gtk_init_check()) {
     return Error{"cannot open a display"};
   }
-  return std::unique_ptr<Backend>(new gtk::GtkBackend(settings.identity.identifier));
+  return std::unique_ptr<Backend>(new gtk::GtkBackend(settings.identity.identifier,
+                                                      std::string(settings.package.package_name)));
 }
 
 }  // namespace mt::shell

@@ -19,7 +19,7 @@ namespace mt::shell::gtk {
 // The GTK 4 + WebKitGTK 6.0 translation of the backend interface.
 class GtkBackend final : public Backend {
  public:
-  explicit GtkBackend(const std::string& app_identifier);
+  GtkBackend(const std::string& app_identifier, const std::string& icon_name);
   ~GtkBackend() override;
   GtkBackend(const GtkBackend&) = delete;
   GtkBackend& operator=(const GtkBackend&) = delete;
