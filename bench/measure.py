@@ -125,3 +125,19 @@ def run_once(program, server, watch, env, url, certificate, idle):
         "loaded": loaded,
         "idle": idled,
     }
+
+
+def frames_once(program, server, env, url, certificate):
+    """Starts `program` on `url` while it serves the frames page (bench/pages/frames.html),
+    waits for the page's counts and stops the program. Returns the clip's and the camera's
+    requestVideoFrameCallback callbacks and the animation frames per second (-1 where a source
+    could not run), and the reasons given."""
+    with tempfile.TemporaryDirectory(prefix="mt-bench-") as profile:
+        drain(server)
+        process = program.start(url, certificate, profile, env)
+        try:
+            counts = server.wait_report(lambda body: body.get("event") == "frames", TIMEOUT)
+        finally:
+            program.stop(process, profile)
+    return {name: counts[name] for name in ("clipFps", "cameraFps", "animationFps",
+                                            "clipError", "cameraError") if name in counts}

@@ -9,6 +9,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "tools"))
 
+import configs  # noqa: E402
 import report  # noqa: E402
 from process_memory import (memory, parse_smaps_rollup, process_tree,  # noqa: E402
                             processes_mentioning)
@@ -162,6 +163,52 @@ class ReportTest(unittest.TestCase):
                                    "| — | — | — | — | ≥ 5,000/s: **missed** |")
         self.assertEqual(table[5], "| host RSS growth over 100,000 commands, scheme | MB | 5.50 "
                                    "| — | — | — | — | ≤ 5 MB: **missed** |")
+
+
+def config_run(pss, paint=1000.0, animation=60.0, clip=25.0, camera=30.0):
+    sizes = {"total": {"Pss": pss * 1024, "Rss": 0}, "web": {"Pss": pss * 512, "Rss": 0}}
+    return dict(run(paint=paint), loaded=sizes, idle=sizes, frames={
+        "animationFps": animation, "clipFps": clip, "cameraFps": camera})
+
+
+class ConfigTest(unittest.TestCase):
+    def test_joined_configurations_add_their_trials_and_engine_variables(self):
+        env = configs.environment("skia-cpu+cache-viewer+pressure")
+        self.assertEqual(env["WEBKIT_SKIA_ENABLE_CPU_RENDERING"], "1")
+        self.assertEqual(env[configs.TRIAL].split(","), [
+            "cache-model=document-viewer", configs.WEB_PRESSURE, configs.NETWORK_PRESSURE])
+        self.assertEqual(configs.environment("shipped"), {})
+        self.assertEqual(configs.environment("skia-cpu+skia-cpu-0-threads"),
+                         configs.CONFIGS["skia-cpu-0-threads"])
+
+    def test_an_unknown_configuration_is_refused(self):
+        with self.assertRaises(ValueError):
+            configs.environment("skia-cpu+fast")
+
+    def test_a_frame_figure_is_kept_within_noise_and_lost_beyond_it(self):
+        shipped = [60, 59, 61, 60, 60]
+        self.assertTrue(report.keeps([59, 59, 60, 58, 59], shipped, higher_is_better=True))
+        self.assertFalse(report.keeps([20, 21, 20, 19, 20], shipped, higher_is_better=True))
+        # A noisy reference allows more: twice the two deviations together.
+        self.assertTrue(report.keeps([50, 50, 50], [60, 50, 70], higher_is_better=True))
+        self.assertFalse(report.keeps([1300] * 3, [1000, 1010, 990], higher_is_better=False))
+        self.assertEqual(report.spread([1, 2, 3, 10]), 1.0)
+
+    def test_the_table_gives_medians_with_noise_ratios_and_what_each_loses(self):
+        runs = {"shipped": [config_run(400), config_run(410), config_run(420)],
+                "lean": [config_run(200), config_run(205), config_run(210)],
+                "slow": [config_run(300, camera=0), config_run(300, camera=0),
+                         config_run(300, camera=0, paint=5000)]}
+        lines = {line.split(" | ")[0]: line
+                 for line in report.config_markdown(runs, 20).splitlines()}
+        self.assertEqual(lines["| PSS once loaded, all processes"],
+                         "| PSS once loaded, all processes | MB | 410.0 ±10.0 | 205.0 ±5.00 "
+                         "| 300.0 ±0.00 |")
+        self.assertEqual(lines["| total PSS / shipped"],
+                         "| total PSS / shipped | | 1.00× | 0.50× | 0.73× |")
+        self.assertEqual(lines["| first paint and frames kept"],
+                         "| first paint and frames kept | | — | yes "
+                         "| no: camera requestVideoFrameCallback |")
 
 
 if __name__ == "__main__":
