@@ -8,8 +8,9 @@ spell of the machine disturbs less than a ratio of two medians.
 
 import statistics
 
-PROGRAMS = ("ours", "baseline", "chromium")
-TITLES = {"ours": "Marvek Tolin", "baseline": "WebKitGTK baseline", "chromium": "Chromium --app"}
+PROGRAMS = ("ours", "baseline", "baseline-cairo", "chromium")
+TITLES = {"ours": "Marvek Tolin", "baseline": "WebKitGTK baseline",
+          "baseline-cairo": "baseline, Cairo renderer", "chromium": "Chromium --app"}
 KINDS = ("host", "web", "network", "other")
 
 
@@ -120,14 +121,15 @@ def _times(ratio):
 
 def markdown(rows):
     lines = ["| figure | unit | " + " | ".join(TITLES[p] for p in PROGRAMS)
-             + " | ours/baseline | ours/Chromium | target |",
-             "|---|---|" + "---:|" * (len(PROGRAMS) + 2) + "---|"]
+             + " | ours/baseline | ours/baseline, Cairo | ours/Chromium | target |",
+             "|---|---|" + "---:|" * (len(PROGRAMS) + 3) + "---|"]
     for row in rows:
         target = f"{row.target}: **{row.verdict()}**" if row.target else ""
         lines.append(f"| {row.label} | {row.unit} | "
                      + " | ".join(_number(row.median(p), row.unit) for p in PROGRAMS)
-                     + f" | {_times(row.ratio('baseline'))} | {_times(row.ratio('chromium'))}"
-                     + f" | {target} |")
+                     + f" | {_times(row.ratio('baseline'))}"
+                     + f" | {_times(row.ratio('baseline-cairo'))}"
+                     + f" | {_times(row.ratio('chromium'))} | {target} |")
     return "\n".join(lines) + "\n"
 
 

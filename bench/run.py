@@ -207,7 +207,12 @@ def main():
     certificate = build / "dev-certificate" / "localhost-cert.pem"
     key = build / "dev-certificate" / "localhost-key.pem"
     app = build / "bench" / "marvek-tolin-desktop-bench"
-    programs = [App(app), Baseline(build / "bench" / "mt-bench-baseline"),
+    baseline = build / "bench" / "mt-bench-baseline"
+    # The baseline twice: with GTK's default renderer, and with the Cairo one that the app
+    # chooses, whose difference from the app is the host's own cost.
+    programs = [App(app), Baseline(baseline),
+                Baseline(baseline, "baseline-cairo", "baseline, Cairo",
+                         {"GSK_RENDERER": "cairo"}),
                 Chromium(spki_hash(certificate))]
 
     display = VirtualDisplay().start() if not os.environ.get("DISPLAY") else None

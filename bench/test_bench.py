@@ -160,9 +160,9 @@ class ReportTest(unittest.TestCase):
         self.assertEqual([r.verdict() for r in rows], ["missed", "met", "", "missed"])
         table = report.markdown(rows).splitlines()
         self.assertEqual(table[2], "| refused commands, scheme, one at a time | /s | 5,000 "
-                                   "| — | — | — | — | ≥ 5,000/s: **missed** |")
+                                   "| — | — | — | — | — | — | ≥ 5,000/s: **missed** |")
         self.assertEqual(table[5], "| host RSS growth over 100,000 commands, scheme | MB | 5.50 "
-                                   "| — | — | — | — | ≤ 5 MB: **missed** |")
+                                   "| — | — | — | — | — | — | ≤ 5 MB: **missed** |")
 
 
 def config_run(pss, paint=1000.0, animation=60.0, clip=25.0, camera=30.0):
