@@ -17,6 +17,7 @@ import tempfile
 import threading
 import time
 
+import mappings
 from process_memory import memory, process_tree
 
 TIMEOUT = 90  # seconds for a window or a report; a slow machine takes a few
@@ -111,6 +112,7 @@ def run_once(program, server, watch, env, url, certificate, idle):
 
             time.sleep(SETTLE)
             loaded = now()
+            host_mappings = mappings.read(process.pid)
             time.sleep(max(0, reported + idle - time.monotonic()))
             idled = now()
         finally:
@@ -123,6 +125,7 @@ def run_once(program, server, watch, env, url, certificate, idle):
         "load": origin_ms + timings["loadEventEnd"],
         "rows": timings["rows"],
         "loaded": loaded,
+        "host_mappings": host_mappings,
         "idle": idled,
     }
 

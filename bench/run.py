@@ -43,6 +43,7 @@ import command_rate  # noqa: E402
 import configs  # noqa: E402
 import fixture  # noqa: E402
 import machine  # noqa: E402
+import mappings  # noqa: E402
 import report  # noqa: E402
 from measure import WindowWatch, frames_once, run_once  # noqa: E402
 from programs import App, Baseline, Chromium, spki_hash  # noqa: E402
@@ -196,7 +197,9 @@ def main():
     parser.add_argument("--configs", help="comma-separated configurations of the app to compare "
                         f"instead (bench/configs.py: {', '.join(configs.CONFIGS)}; join with +)")
     parser.add_argument("--name", default="configs",
-                        help="with --configs: the results file's name, without .md")
+                        help="with --configs or --programs: the results file's name, without .md")
+    parser.add_argument("--programs", help="comma-separated programs to compare alone, without "
+                        "the command runs: ours, baseline, baseline-cairo, chromium")
     args = parser.parse_args()
     if args.configs:
         return compare_configs(args)
@@ -214,6 +217,9 @@ def main():
                 Baseline(baseline, "baseline-cairo", "baseline, Cairo",
                          {"GSK_RENDERER": "cairo"}),
                 Chromium(spki_hash(certificate))]
+    if args.programs:
+        chosen = args.programs.split(",")
+        programs = [program for program in programs if program.name in chosen]
 
     display = VirtualDisplay().start() if not os.environ.get("DISPLAY") else None
     where = (f"Xvfb {display.width}×{display.height} with openbox" if display
@@ -227,7 +233,7 @@ def main():
         watch = WindowWatch(env)
         runs = startup(programs, server, watch, env, certificate, args.runs, args.idle)
         commands = {}
-        for transport in command_rate.TRANSPORTS:
+        for transport in command_rate.TRANSPORTS if not args.programs else ():
             commands[transport] = command_rate.measure(app, server, env, transport, args.commands)
             print(f"commands, {transport}: {commands[transport]['sequentialRate']:,.0f}/s one at "
                   f"a time, {commands[transport]['inFlightRate']:,.0f}/s 100 in flight", flush=True)
@@ -245,6 +251,12 @@ def main():
     rows = (report.startup_rows(runs, args.idle) + report.command_rows(commands, args.commands)
             + report.size_rows(sizes))
     table = report.markdown(rows)
+    if "ours" in runs and "baseline-cairo" in runs:
+        # The host's own cost over the engine's floor with the same renderer, where it lies.
+        table += "\n" + mappings.markdown(mappings.differences(
+            [run["host_mappings"] for run in runs["ours"]],
+            [run["host_mappings"] for run in runs["baseline-cairo"]]),
+            "Marvek Tolin", "baseline, Cairo")
     minutes = (time.monotonic() - began) / 60
     full = (args.runs, args.idle, args.commands) == (10, 60, 100_000)
     kind = "full run" if full else (f"QUICK RUN (--runs {args.runs} --idle {args.idle:g} "
@@ -264,6 +276,15 @@ def main():
         "alone: ours and the baseline use the system's WebKitGTK libraries.\n\n"
         f"Total wall time: {minutes:.1f} min.")
     print("\n" + table + "\n" + notes)
+    if args.programs:
+        # Some programs only: no chart, and the full run's results stay.
+        args.out.mkdir(parents=True, exist_ok=True)
+        path = args.out / f"{args.name}.md"
+        path.write_text(f"# {heading}, programs: {args.programs}\n\n" + "\n".join(
+            f"- {name}: {value}" for name, value in machine.describe(where, built_from))
+            + "\n\n" + table + "\n" + notes + "\n")
+        print(f"results: {path}")
+        return
     write_results(args.out, heading, machine.describe(where, built_from), table, notes, rows,
                   args.idle)
     print(f"results: {args.out / 'latest.md'}, {args.out / 'latest.png'}")

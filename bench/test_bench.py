@@ -10,6 +10,7 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "tools"))
 
 import configs  # noqa: E402
+import mappings  # noqa: E402
 import report  # noqa: E402
 from process_memory import (memory, parse_smaps_rollup, process_tree,  # noqa: E402
                             processes_mentioning)
@@ -163,6 +164,35 @@ class ReportTest(unittest.TestCase):
                                    "| — | — | — | — | — | — | ≥ 5,000/s: **missed** |")
         self.assertEqual(table[5], "| host RSS growth over 100,000 commands, scheme | MB | 5.50 "
                                    "| — | — | — | — | — | — | ≤ 5 MB: **missed** |")
+
+
+SMAPS = """55d4c9a6e000-55d4c9a70000 r--p 00000000 fe:00 123 /usr/lib/libwebkitgtk-6.0.so.4
+Rss:                   8 kB
+Pss:                   6 kB
+55d4c9a70000-55d4c9a80000 r-xp 00002000 fe:00 123 /usr/lib/libwebkitgtk-6.0.so.4
+Pss:                  40 kB
+55d4c9b00000-55d4c9c00000 rw-p 00000000 00:00 0 [heap]
+Pss:                 500 kB
+7f0000000000-7f0000100000 rw-p 00000000 00:00 0
+Pss:                 300 kB
+7f0000100000-7f0000200000 rw-p 00000000 00:00 0
+Pss:                  20 kB
+7f0000200000-7f0000300000 rw-s 00000000 00:01 9 /memfd:gdk-wayland (deleted)
+Pss:                   4 kB
+"""
+
+
+class MappingTest(unittest.TestCase):
+    def test_a_file_adds_up_over_its_mappings_and_nameless_ones_are_anonymous(self):
+        self.assertEqual(mappings.pss_by_mapping(SMAPS), {
+            "libwebkitgtk-6.0.so.4": 46, "[heap]": 500, "[anon]": 320, "memfd:gdk-wayland": 4})
+
+    def test_differences_are_medians_largest_first_then_the_total(self):
+        ours = [{"[heap]": 300, "libgtk": 10}, {"[heap]": 500, "libgtk": 10},
+                {"[heap]": 400, "libgtk": 10, "libextra": 50}]
+        floor = [{"[heap]": 100, "libgtk": 12}] * 3
+        self.assertEqual(mappings.differences(ours, floor, top=2), [
+            ("[heap]", 400, 100), ("libgtk", 10, 12), ("all mappings", 460, 112)])
 
 
 def config_run(pss, paint=1000.0, animation=60.0, clip=25.0, camera=30.0):
