@@ -194,8 +194,8 @@ def keeps(values, reference, higher_is_better):
 def config_markdown(runs, idle, reference="shipped"):
     """A table of configurations: `runs` maps each configuration to its runs (measure.run_once,
     each with its frames run under "frames"). Each cell is the median ± the spread; then the
-    ratio of total PSS to `reference`'s, round by round, and whether first paint and every frame
-    figure are kept."""
+    ratios of total PSS and of first paint to `reference`'s (the median of the ratios round by
+    round), and whether first paint and every frame figure are kept."""
     names = list(runs)
     memory, times, frames = config_figures(idle)
     lines = ["| figure | unit | " + " | ".join(names) + " |",
@@ -214,12 +214,15 @@ def config_markdown(runs, idle, reference="shipped"):
                 cells.append(f"{_number(middle, unit)} ±{_number(noise, unit)}"
                              if unit != "/s" else f"{middle:.1f} ±{noise:.1f}")
         lines.append(f"| {label} | {unit} | " + " | ".join(cells) + " |")
-    total = memory[0][2]
-    ratios, verdicts = [], []
+    def ratio(name, pick):
+        ours, other = [pick(r) for r in runs[name]], [pick(r) for r in runs.get(reference, [])]
+        return (_times(statistics.median(a / b for a, b in zip(ours, other)))
+                if other and len(ours) == len(other) else "—")
+
+    ratios, paints, verdicts = [], [], []
     for name in names:
-        ours, other = [total(r) for r in runs[name]], [total(r) for r in runs.get(reference, [])]
-        ratios.append(_times(statistics.median(a / b for a, b in zip(ours, other)))
-                      if other and len(ours) == len(other) else "—")
+        ratios.append(ratio(name, memory[0][2]))
+        paints.append(ratio(name, times[0][2]))
         checks = [(times[0][0], False)] + [(label, True) for label, _unit, _pick in frames]
         lost = [label for label, higher in checks
                 if values[label, name] and values[label, reference]
@@ -227,5 +230,6 @@ def config_markdown(runs, idle, reference="shipped"):
         verdicts.append("—" if name == reference else
                         ("yes" if not lost else "no: " + ", ".join(lost)))
     lines.append(f"| total PSS / {reference} | | " + " | ".join(ratios) + " |")
+    lines.append(f"| first paint / {reference} | | " + " | ".join(paints) + " |")
     lines.append("| first paint and frames kept | | " + " | ".join(verdicts) + " |")
     return "\n".join(lines) + "\n"

@@ -236,6 +236,8 @@ class ConfigTest(unittest.TestCase):
                          "| 300.0 ±0.00 |")
         self.assertEqual(lines["| total PSS / shipped"],
                          "| total PSS / shipped | | 1.00× | 0.50× | 0.73× |")
+        self.assertEqual(lines["| first paint / shipped"],
+                         "| first paint / shipped | | 1.00× | 1.00× | 1.00× |")
         self.assertEqual(lines["| first paint and frames kept"],
                          "| first paint and frames kept | | — | yes "
                          "| no: camera requestVideoFrameCallback |")
