@@ -118,8 +118,12 @@ void add_command_bridge(WebKitUserContentManager* content, const std::string& sc
 
 // Cairo, not GL: on software GL the host held 90-115 MB less (PSS ~100-110 against ~195-220 MB)
 // at the same video, animation and camera frame rates. GTK 4.8 has no call, only its variable.
+// The engine's Skia paints the page's tiles on the CPU instead of through GL: its web process,
+// which inherits the variable, held ~35 MB less (211 against 246 MB) with the same frame figures
+// and first paint within noise. The engine has no call for it either.
 void choose_renderer() {
   g_setenv("GSK_RENDERER", "cairo", TRUE);
+  g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", TRUE);
 }
 
 }  // namespace
