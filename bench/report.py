@@ -10,7 +10,7 @@ import statistics
 
 PROGRAMS = ("ours", "baseline", "baseline-cairo", "chromium")
 TITLES = {"ours": "Marvek Tolin", "baseline": "WebKitGTK baseline",
-          "baseline-cairo": "baseline, Cairo renderer", "chromium": "Chromium --app"}
+          "baseline-cairo": "baseline, our renderers", "chromium": "Chromium --app"}
 KINDS = ("host", "web", "network", "other")
 
 
@@ -121,7 +121,7 @@ def _times(ratio):
 
 def markdown(rows):
     lines = ["| figure | unit | " + " | ".join(TITLES[p] for p in PROGRAMS)
-             + " | ours/baseline | ours/baseline, Cairo | ours/Chromium | target |",
+             + " | ours/baseline | ours/baseline, our renderers | ours/Chromium | target |",
              "|---|---|" + "---:|" * (len(PROGRAMS) + 3) + "---|"]
     for row in rows:
         target = f"{row.target}: **{row.verdict()}**" if row.target else ""

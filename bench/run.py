@@ -211,11 +211,12 @@ def main():
     key = build / "dev-certificate" / "localhost-key.pem"
     app = build / "bench" / "marvek-tolin-desktop-bench"
     baseline = build / "bench" / "mt-bench-baseline"
-    # The baseline twice: with GTK's default renderer, and with the Cairo one that the app
-    # chooses, whose difference from the app is the host's own cost.
+    # The baseline twice: with GTK's and the engine's default renderers, and with the ones the
+    # app chooses (shell/gtk/gtk_backend.cpp), whose difference from the app is the host's own
+    # cost.
     programs = [App(app), Baseline(baseline),
-                Baseline(baseline, "baseline-cairo", "baseline, Cairo",
-                         {"GSK_RENDERER": "cairo"}),
+                Baseline(baseline, "baseline-cairo", "baseline, our renderers",
+                         {"GSK_RENDERER": "cairo", "WEBKIT_SKIA_ENABLE_CPU_RENDERING": "1"}),
                 Chromium(spki_hash(certificate))]
     if args.programs:
         chosen = args.programs.split(",")
@@ -256,7 +257,7 @@ def main():
         table += "\n" + mappings.markdown(mappings.differences(
             [run["host_mappings"] for run in runs["ours"]],
             [run["host_mappings"] for run in runs["baseline-cairo"]]),
-            "Marvek Tolin", "baseline, Cairo")
+            "Marvek Tolin", "baseline, our renderers")
     minutes = (time.monotonic() - began) / 60
     full = (args.runs, args.idle, args.commands) == (10, 60, 100_000)
     kind = "full run" if full else (f"QUICK RUN (--runs {args.runs} --idle {args.idle:g} "
