@@ -246,9 +246,11 @@ def main():
         if display:
             display.stop()
 
-    sizes = stripped_sizes({"ours": build / "marvek-tolin-desktop",
-                            "baseline": build / "bench" / "mt-bench-baseline",
-                            "chromium": Path("/usr/lib/chromium/chromium")})
+    executables = {"ours": build / "marvek-tolin-desktop",
+                   "baseline": build / "bench" / "mt-bench-baseline",
+                   "chromium": Path("/usr/lib/chromium/chromium")}
+    sizes = stripped_sizes({name: path for name, path in executables.items()
+                            if name in runs or not args.programs})
     rows = (report.startup_rows(runs, args.idle) + report.command_rows(commands, args.commands)
             + report.size_rows(sizes))
     table = report.markdown(rows)
