@@ -32,18 +32,22 @@ class Row:
     def ratio(self, program):
         """The median over the rounds of ours / `program`; None where a round has no value."""
         ours, other = self.values.get("ours"), self.values.get(program)
-        if not ours or not other or len(ours) != len(other) or 0 in other:
+        # A frame figure of -1 is a source the program could not run.
+        if (not ours or not other or len(ours) != len(other)
+                or any(value <= 0 for value in ours + other)):
             return None
         return statistics.median(a / b for a, b in zip(ours, other))
 
     def verdict(self):
         if self.check is None:
             return ""
-        return "met" if self.check(self) else "missed"
+        met = self.check(self)
+        # None: a program the target is measured against did not run.
+        return "not measured" if met is None else "met" if met else "missed"
 
 
 def _ratio_at_most(limit, program):
-    return lambda row: row.ratio(program) is not None and row.ratio(program) <= limit
+    return lambda row: None if row.ratio(program) is None else row.ratio(program) <= limit
 
 
 def _ours(test):

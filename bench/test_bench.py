@@ -143,6 +143,16 @@ class ReportTest(unittest.TestCase):
                               "PSS after 60 s idle, all processes"):
                     self.assertEqual(rows[label].verdict(), verdict)
 
+    def test_a_target_against_a_program_that_did_not_run_is_not_measured(self):
+        runs = {"ours": [run(pss=300, paint=900)], "baseline-cairo": [run(pss=290)]}
+        rows = {r.label: r for r in report.startup_rows(runs, 60)}
+        self.assertEqual(rows["first contentful paint"].verdict(), "not measured")
+        self.assertEqual(rows["PSS once loaded, all processes"].verdict(), "not measured")
+        runs["baseline"] = [run(pss=400)]
+        rows = {r.label: r for r in report.startup_rows(runs, 60)}
+        # Missed against the baseline, whatever Chromium would have shown.
+        self.assertEqual(rows["PSS once loaded, all processes"].verdict(), "missed")
+
     def test_memory_by_kind_in_megabytes_and_zero_where_a_program_has_none(self):
         runs = {"ours": [run(kinds={"web": {"Pss": 2048, "Rss": 4096}})],
                 "baseline": [run(kinds={"web": {"Pss": 1024, "Rss": 1024}})],
