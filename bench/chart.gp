@@ -15,12 +15,13 @@ set yrange [0:*]
 set xtics nomirror
 set linetype 1 linecolor rgb "#1f3a5f"
 set linetype 2 linecolor rgb "#8aa6c8"
-set linetype 3 linecolor rgb "#d9822b"
+set linetype 3 linecolor rgb "#b8c9a0"
+set linetype 4 linecolor rgb "#d9822b"
 
 set title "Start-up, from the start of the program (ms, median)"
-plot for [program=2:4] data index 0 using program:xtic(1) title columnheader
+plot for [program=2:5] data index 0 using program:xtic(1) title columnheader
 
 set title "Memory of all processes (MB, median)"
-plot for [program=2:4] data index 1 using program:xtic(1) title columnheader
+plot for [program=2:5] data index 1 using program:xtic(1) title columnheader
 
 unset multiplot

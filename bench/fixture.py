@@ -8,7 +8,9 @@ import struct
 import zlib
 from pathlib import Path
 
-PAGE = Path(__file__).resolve().parent / "pages" / "startup.html"
+PAGES = Path(__file__).resolve().parent / "pages"
+PAGE = PAGES / "startup.html"
+FRAMES_PAGE = PAGES / "frames.html"
 IMAGES = 4
 IMAGE_SIZE = (640, 360)
 
@@ -89,6 +91,20 @@ def png(width, height, seed):
     header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
             + chunk(b"IDAT", zlib.compress(bytes(lines), 6)) + chunk(b"IEND", b""))
+
+
+def show(server, page):
+    """Serves at / the start-up page ("startup") or the frames page ("frames"): the app opens /,
+    its address being compiled in."""
+    body = (PAGE if page == "startup" else FRAMES_PAGE).read_bytes()
+    server.add_route("/", lambda _request: (200, {"Content-Type": "text/html; charset=utf-8"},
+                                            body))
+
+
+def add_frames_routes(server, clip):
+    """Serves the frames page's clip (tools/vp8_clip.make_clip's bytes) at /clip.webm."""
+    server.add_route("/clip.webm", lambda _request: (
+        200, {"Content-Type": "video/webm", "Cache-Control": "no-store"}, clip))
 
 
 def add_routes(server):

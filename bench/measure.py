@@ -17,6 +17,7 @@ import tempfile
 import threading
 import time
 
+import mappings
 from process_memory import memory, process_tree
 
 TIMEOUT = 90  # seconds for a window or a report; a slow machine takes a few
@@ -111,6 +112,7 @@ def run_once(program, server, watch, env, url, certificate, idle):
 
             time.sleep(SETTLE)
             loaded = now()
+            host_mappings = mappings.read(process.pid)
             time.sleep(max(0, reported + idle - time.monotonic()))
             idled = now()
         finally:
@@ -123,5 +125,22 @@ def run_once(program, server, watch, env, url, certificate, idle):
         "load": origin_ms + timings["loadEventEnd"],
         "rows": timings["rows"],
         "loaded": loaded,
+        "host_mappings": host_mappings,
         "idle": idled,
     }
+
+
+def frames_once(program, server, env, url, certificate):
+    """Starts `program` on `url` while it serves the frames page (bench/pages/frames.html),
+    waits for the page's counts and stops the program. Returns the clip's and the camera's
+    requestVideoFrameCallback callbacks and the animation frames per second (-1 where a source
+    could not run), and the reasons given."""
+    with tempfile.TemporaryDirectory(prefix="mt-bench-") as profile:
+        drain(server)
+        process = program.start(url, certificate, profile, env)
+        try:
+            counts = server.wait_report(lambda body: body.get("event") == "frames", TIMEOUT)
+        finally:
+            program.stop(process, profile)
+    return {name: counts[name] for name in ("clipFps", "cameraFps", "animationFps",
+                                            "clipError", "cameraError") if name in counts}

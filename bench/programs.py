@@ -19,9 +19,10 @@ CHROMIUM = "/usr/bin/chromium"  # Debian's launcher script, which execs the brow
 
 
 class Program:
-    def __init__(self, name, label):
+    def __init__(self, name, label, extra_env=None):
         self.name = name
         self.label = label
+        self.extra_env = dict(extra_env or {})
 
     def command(self, url, certificate, profile):
         raise NotImplementedError
@@ -35,7 +36,8 @@ class Program:
         return process_tree(process.pid)
 
     def start(self, url, certificate, profile, env):
-        env = dict(env, **{name: os.path.join(profile, folder) for name, folder in (
+        env = dict(env, **self.extra_env)
+        env.update({name: os.path.join(profile, folder) for name, folder in (
             ("XDG_DATA_HOME", "data"), ("XDG_CACHE_HOME", "cache"), ("XDG_CONFIG_HOME", "config"))})
         return subprocess.Popen(self.command(url, certificate, profile), env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -75,10 +77,12 @@ def _webkit_kind(pid, root, arguments):
 
 
 class App(Program):
-    """Ours: the release build with the bench page's address and certificate compiled in."""
+    """Ours: the release build with the bench page's address and certificate compiled in; under
+    a named configuration (bench/configs.py), its environment adds the configuration's."""
 
-    def __init__(self, executable):
-        super().__init__("ours", "Marvek Tolin")
+    def __init__(self, executable, config=None, extra_env=None):
+        super().__init__(config or "ours", f"Marvek Tolin {config}" if config else "Marvek Tolin",
+                         extra_env)
         self.executable = executable
 
     def command(self, url, certificate, profile):
@@ -91,8 +95,8 @@ class App(Program):
 class Baseline(Program):
     """The smallest WebKitGTK program that shows the page (bench/baseline/baseline.c)."""
 
-    def __init__(self, executable):
-        super().__init__("baseline", "WebKitGTK baseline")
+    def __init__(self, executable, name="baseline", label="WebKitGTK baseline", extra_env=None):
+        super().__init__(name, label, extra_env)
         self.executable = executable
 
     def command(self, url, certificate, profile):

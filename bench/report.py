@@ -8,8 +8,9 @@ spell of the machine disturbs less than a ratio of two medians.
 
 import statistics
 
-PROGRAMS = ("ours", "baseline", "chromium")
-TITLES = {"ours": "Marvek Tolin", "baseline": "WebKitGTK baseline", "chromium": "Chromium --app"}
+PROGRAMS = ("ours", "baseline", "baseline-cairo", "chromium")
+TITLES = {"ours": "Marvek Tolin", "baseline": "WebKitGTK baseline",
+          "baseline-cairo": "baseline, our renderers", "chromium": "Chromium --app"}
 KINDS = ("host", "web", "network", "other")
 
 
@@ -31,18 +32,22 @@ class Row:
     def ratio(self, program):
         """The median over the rounds of ours / `program`; None where a round has no value."""
         ours, other = self.values.get("ours"), self.values.get(program)
-        if not ours or not other or len(ours) != len(other) or 0 in other:
+        # A frame figure of -1 is a source the program could not run.
+        if (not ours or not other or len(ours) != len(other)
+                or any(value <= 0 for value in ours + other)):
             return None
         return statistics.median(a / b for a, b in zip(ours, other))
 
     def verdict(self):
         if self.check is None:
             return ""
-        return "met" if self.check(self) else "missed"
+        met = self.check(self)
+        # None: a program the target is measured against did not run.
+        return "not measured" if met is None else "met" if met else "missed"
 
 
 def _ratio_at_most(limit, program):
-    return lambda row: row.ratio(program) is not None and row.ratio(program) <= limit
+    return lambda row: None if row.ratio(program) is None else row.ratio(program) <= limit
 
 
 def _ours(test):
@@ -61,6 +66,9 @@ def startup_rows(runs, idle):
             check=_ratio_at_most(1.05, "baseline")),
         row("load event end", "ms", lambda r: r["load"]),
     ]
+    if all("frames" in r for program_runs in runs.values() for r in program_runs):
+        for label, unit, name in FRAME_FIGURES:
+            rows.append(row(f"{label}, frames page", unit, lambda r, n=name: r["frames"][n]))
     for moment, when in (("loaded", "once loaded"), ("idle", f"after {idle:g} s idle")):
         for size in ("Pss", "Rss"):
             if size == "Pss":
@@ -117,14 +125,15 @@ def _times(ratio):
 
 def markdown(rows):
     lines = ["| figure | unit | " + " | ".join(TITLES[p] for p in PROGRAMS)
-             + " | ours/baseline | ours/Chromium | target |",
-             "|---|---|" + "---:|" * (len(PROGRAMS) + 2) + "---|"]
+             + " | ours/baseline | ours/baseline, our renderers | ours/Chromium | target |",
+             "|---|---|" + "---:|" * (len(PROGRAMS) + 3) + "---|"]
     for row in rows:
         target = f"{row.target}: **{row.verdict()}**" if row.target else ""
         lines.append(f"| {row.label} | {row.unit} | "
                      + " | ".join(_number(row.median(p), row.unit) for p in PROGRAMS)
-                     + f" | {_times(row.ratio('baseline'))} | {_times(row.ratio('chromium'))}"
-                     + f" | {target} |")
+                     + f" | {_times(row.ratio('baseline'))}"
+                     + f" | {_times(row.ratio('baseline-cairo'))}"
+                     + f" | {_times(row.ratio('chromium'))} | {target} |")
     return "\n".join(lines) + "\n"
 
 
@@ -140,3 +149,91 @@ def chart_data(rows, labels):
             lines.append(f'"{bar}" ' + " ".join(f"{row.median(p):.1f}" for p in PROGRAMS))
         blocks.append("\n".join(lines))
     return "\n\n\n".join(blocks) + "\n"
+
+
+# The frame figures of the frames page (bench/pages/frames.html): label, unit, its report's name.
+FRAME_FIGURES = (("animation frames", "/s", "animationFps"),
+                 ("clip requestVideoFrameCallback", "/s", "clipFps"),
+                 ("camera requestVideoFrameCallback", "/s", "cameraFps"))
+
+
+def _frames(name):
+    return lambda r: r["frames"][name] if "frames" in r else None
+
+
+def config_figures(idle):
+    """The rows of a comparison of configurations, (label, unit, value of a run), in three
+    groups: memory, times, frames."""
+    memory = [("PSS once loaded, all processes", "MB",
+               lambda r: r["loaded"]["total"]["Pss"] / 1024)]
+    for kind in KINDS[:3]:
+        memory.append((f"… {kind}", "MB",
+                       lambda r, k=kind: r["loaded"].get(k, {}).get("Pss", 0) / 1024))
+    memory.append((f"PSS after {idle:g} s idle, all processes", "MB",
+                   lambda r: r["idle"]["total"]["Pss"] / 1024))
+    memory.append(("… web", "MB", lambda r: r["idle"].get("web", {}).get("Pss", 0) / 1024))
+    times = [("first contentful paint", "ms", lambda r: r["paint"]),
+             ("load event end", "ms", lambda r: r["load"])]
+    frames = [(label, unit, _frames(name)) for label, unit, name in FRAME_FIGURES]
+    return memory, times, frames
+
+
+def spread(values):
+    """The median absolute deviation: half the runs lie within it of the median."""
+    middle = statistics.median(values)
+    return statistics.median(abs(v - middle) for v in values)
+
+
+def keeps(values, reference, higher_is_better):
+    """Whether `values` are no worse than `reference` beyond their noise: the medians may differ
+    by at most twice the two spreads together (and by 1 for frame counts, which are whole frames
+    in five seconds)."""
+    allowed = 2 * (spread(values) + spread(reference))
+    if higher_is_better:
+        allowed = max(allowed, 1)
+        return statistics.median(values) >= statistics.median(reference) - allowed
+    return statistics.median(values) <= statistics.median(reference) + allowed
+
+
+def config_markdown(runs, idle, reference="shipped"):
+    """A table of configurations: `runs` maps each configuration to its runs (measure.run_once,
+    each with its frames run under "frames"). Each cell is the median ± the spread; then the
+    ratios of total PSS and of first paint to `reference`'s (the median of the ratios round by
+    round), and whether first paint and every frame figure are kept."""
+    names = list(runs)
+    memory, times, frames = config_figures(idle)
+    lines = ["| figure | unit | " + " | ".join(names) + " |",
+             "|---|---|" + "---:|" * len(names)]
+    values = {}
+    for label, unit, pick in memory + times + frames:
+        cells = []
+        for name in names:
+            picked = [pick(r) for r in runs[name]]
+            picked = [v for v in picked if v is not None]
+            values[label, name] = picked
+            if not picked:
+                cells.append("—")
+            else:
+                middle, noise = statistics.median(picked), spread(picked)
+                cells.append(f"{_number(middle, unit)} ±{_number(noise, unit)}"
+                             if unit != "/s" else f"{middle:.1f} ±{noise:.1f}")
+        lines.append(f"| {label} | {unit} | " + " | ".join(cells) + " |")
+    def ratio(name, pick):
+        ours, other = [pick(r) for r in runs[name]], [pick(r) for r in runs.get(reference, [])]
+        return (_times(statistics.median(a / b for a, b in zip(ours, other)))
+                if other and len(ours) == len(other) else "—")
+
+    ratios, paints, verdicts = [], [], []
+    for name in names:
+        ratios.append(ratio(name, memory[0][2]))
+        paints.append(ratio(name, times[0][2]))
+        checks = [(times[0][0], False)] + [(label, True) for label, _unit, _pick in frames]
+        lost = [label for label, higher in checks
+                if values[label, name] and values[label, reference]
+                and not keeps(values[label, name], values[label, reference], higher)]
+        verdicts.append("—" if name == reference else
+                        ("yes" if not lost else "no: " + ", ".join(lost)))
+    lines.append(f"| total PSS / {reference} | | " + " | ".join(ratios) + " |")
+    lines.append(f"| first paint / {reference} | | " + " | ".join(paints) + " |")
+    lines.append("| first paint and frames kept | | " + " | ".join(verdicts) + " |")
+    return "\n".join(lines) + "\n"

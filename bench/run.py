@@ -3,13 +3,21 @@ local https page, then the app's command rate and executable size. Prints one ta
 it, with the machine's description and a chart, to bench/results/.
 
     python3 bench/run.py [--build build/bench] [--runs 10] [--idle 60] [--commands 100000]
+    python3 bench/run.py --configs shipped,skia-cpu,skia-cpu+cache-viewer [--runs 5] [--idle 20]
 
 Quick try-out: --runs 3 --idle 5 --commands 5000. Runs on a virtual display when there is no
 DISPLAY.
 
+With --configs, only the app runs, under each named configuration in turn (bench/configs.py:
+engine variables, and engine settings that the bench build alone takes from MT_BENCH_TRIAL),
+and the table, written to bench/results/<--name>.md, shows per configuration its memory, its
+first paint and the frame figures of the frames page, each with its noise.
+
 Each round starts each program once, one after the other, and measures it alone: its window,
 its page's first paint and load, and its memory once loaded and after the idle time, then stops
-it before the next one starts. Running the programs side by side would be quicker, but a
+it; then starts it again on the frames page (bench/pages/frames.html: a VP8 clip, a CSS
+animation and the camera's preview, which counts their frames for five seconds) before the next
+program starts. Running the programs side by side would be quicker, but a
 process's PSS divides the pages it shares among all processes that map them, so a second WebKit
 program running at the same time would lower the memory of both. Each round starts with the next
 program in turn, so that none always follows the same one.
@@ -32,14 +40,17 @@ sys.path.insert(0, str(ROOT / "demo"))
 sys.path.insert(0, str(ROOT / "tools"))
 
 import command_rate  # noqa: E402
+import configs  # noqa: E402
 import fixture  # noqa: E402
 import machine  # noqa: E402
+import mappings  # noqa: E402
 import report  # noqa: E402
-from measure import WindowWatch, run_once  # noqa: E402
+from measure import WindowWatch, frames_once, run_once  # noqa: E402
 from programs import App, Baseline, Chromium, spki_hash  # noqa: E402
 from server import DemoServer  # noqa: E402
 from session_bus import SessionBus  # noqa: E402
 from virtual_display import VirtualDisplay  # noqa: E402
+from vp8_clip import make_clip  # noqa: E402
 
 ATTEMPTS = 3  # a run that fails (a window or report that never comes) is tried again
 
@@ -64,9 +75,14 @@ def cache_value(build, name):
 
 
 def measured(program, server, watch, env, certificate, idle):
+    """The start-up page's run and then the frames page's."""
     for attempt in range(1, ATTEMPTS + 1):
         try:
-            return run_once(program, server, watch, env, server.url, certificate, idle)
+            fixture.show(server, "startup")
+            run = run_once(program, server, watch, env, server.url, certificate, idle)
+            fixture.show(server, "frames")
+            run["frames"] = frames_once(program, server, env, server.url, certificate)
+            return run
         except (RuntimeError, TimeoutError) as error:
             print(f"  {program.label}: attempt {attempt} failed: {error}", flush=True)
     raise RuntimeError(f"{program.label} failed {ATTEMPTS} times in a row")
@@ -74,6 +90,8 @@ def measured(program, server, watch, env, certificate, idle):
 
 def startup(programs, server, watch, env, certificate, runs, idle):
     fixture.add_routes(server)
+    with tempfile.TemporaryDirectory(prefix="mt-bench-clip-") as folder:
+        fixture.add_frames_routes(server, make_clip(os.path.join(folder, "clip.webm")))
     # A first round that is not counted brings each program's files into the page cache.
     for program in programs:
         measured(program, server, watch, env, certificate, 0)
@@ -83,10 +101,13 @@ def startup(programs, server, watch, env, certificate, runs, idle):
         for program in programs[turn:] + programs[:turn]:
             run = measured(program, server, watch, env, certificate, idle)
             results[program.name].append(run)
+            frames = run["frames"]
             print(f"round {number + 1}/{runs} {program.label:<20} window {run['mapped']:6.0f} ms"
                   f"  paint {run['paint']:6.0f} ms  load {run['load']:6.0f} ms"
                   f"  PSS {run['loaded']['total']['Pss'] / 1024:6.1f} MB loaded,"
-                  f" {run['idle']['total']['Pss'] / 1024:6.1f} MB idle", flush=True)
+                  f" {run['idle']['total']['Pss'] / 1024:6.1f} MB idle;"
+                  f"  per s: animation {frames['animationFps']:.1f},"
+                  f" clip {frames['clipFps']:.1f}, camera {frames['cameraFps']:.1f}", flush=True)
     return results
 
 
@@ -114,6 +135,55 @@ def write_results(out, heading, machine_lines, table, notes, rows, idle):
         + "\n\n" + table + "\n" + notes + "\n\n![chart](latest.png)\n")
 
 
+def compare_configs(args):
+    """The app alone under each named configuration, alternating them round by round."""
+    began = time.monotonic()
+    names = args.configs.split(",")
+    build = args.build.resolve()
+    built_from = machine.source(cache_value(build, "CMAKE_HOME_DIRECTORY"))
+    certificate = build / "dev-certificate" / "localhost-cert.pem"
+    key = build / "dev-certificate" / "localhost-key.pem"
+    app = build / "bench" / "marvek-tolin-desktop-bench"
+    programs = [App(app, name, configs.environment(name)) for name in names]
+    display = VirtualDisplay().start() if not os.environ.get("DISPLAY") else None
+    where = (f"Xvfb {display.width}×{display.height} with openbox" if display
+             else f"DISPLAY {os.environ['DISPLAY']}")
+    bus = SessionBus().start()
+    server = DemoServer(int(cache_value(build, "MT_BENCH_PORT")), HERE / "pages", certificate,
+                        key).start()
+    watch = None
+    try:
+        env = bus.env(display.env() if display else os.environ)
+        watch = WindowWatch(env)
+        runs = startup(programs, server, watch, env, certificate, args.runs, args.idle)
+    finally:
+        if watch:
+            watch.stop()
+        server.stop()
+        bus.stop()
+        if display:
+            display.stop()
+    table = report.config_markdown(runs, args.idle, reference=names[0])
+    legend = "\n".join(f"- {name}: {configs.describe(name)}" for name in names)
+    heading = (f"make bench, configurations of the app, {datetime.now(timezone.utc):%Y-%m-%d %H:%M}"
+               f" UTC, {args.runs} rounds, {args.idle:g} s idle")
+    notes = (
+        f"Each cell: the median of {args.runs} rounds ± the median absolute deviation. The "
+        "configurations alternate round by round, each started alone; memory as in latest.md "
+        "(the start-up page, 2 s after its load and after the idle time). Frames: the frames "
+        "page (bench/pages/frames.html), counted for 5 s after everything plays; the clip is "
+        "25 frames/s. A configuration keeps first paint and the frames when no median is worse "
+        f"than {names[0]}'s by more than twice the two deviations together (1 frame/s at "
+        f"least).\n\nTotal wall time: {(time.monotonic() - began) / 60:.1f} min.")
+    print("\n" + legend + "\n\n" + table + "\n" + notes)
+    args.out.mkdir(parents=True, exist_ok=True)
+    path = args.out / f"{args.name}.md"
+    path.write_text(f"# {heading}\n\n" + "\n".join(
+        f"- {name}: {value}" for name, value in machine.describe(where, built_from))
+        + "\n\nConfigurations:\n\n" + legend + "\n\n" + table + "\n" + notes + "\n")
+    print(f"results: {path}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -124,7 +194,15 @@ def main():
     parser.add_argument("--commands", type=int, default=100_000,
                         help="refused commands per transport")
     parser.add_argument("--out", type=Path, default=HERE / "results")
+    parser.add_argument("--configs", help="comma-separated configurations of the app to compare "
+                        f"instead (bench/configs.py: {', '.join(configs.CONFIGS)}; join with +)")
+    parser.add_argument("--name", default="configs",
+                        help="with --configs or --programs: the results file's name, without .md")
+    parser.add_argument("--programs", help="comma-separated programs to compare alone, without "
+                        "the command runs: ours, baseline, baseline-cairo, chromium")
     args = parser.parse_args()
+    if args.configs:
+        return compare_configs(args)
     began = time.monotonic()
     build = args.build.resolve()
     # Before the run, while the source is the one built.
@@ -132,8 +210,17 @@ def main():
     certificate = build / "dev-certificate" / "localhost-cert.pem"
     key = build / "dev-certificate" / "localhost-key.pem"
     app = build / "bench" / "marvek-tolin-desktop-bench"
-    programs = [App(app), Baseline(build / "bench" / "mt-bench-baseline"),
+    baseline = build / "bench" / "mt-bench-baseline"
+    # The baseline twice: with GTK's and the engine's default renderers, and with the ones the
+    # app chooses (shell/gtk/gtk_backend.cpp), whose difference from the app is the host's own
+    # cost.
+    programs = [App(app), Baseline(baseline),
+                Baseline(baseline, "baseline-cairo", "baseline, our renderers",
+                         {"GSK_RENDERER": "cairo", "WEBKIT_SKIA_ENABLE_CPU_RENDERING": "1"}),
                 Chromium(spki_hash(certificate))]
+    if args.programs:
+        chosen = args.programs.split(",")
+        programs = [program for program in programs if program.name in chosen]
 
     display = VirtualDisplay().start() if not os.environ.get("DISPLAY") else None
     where = (f"Xvfb {display.width}×{display.height} with openbox" if display
@@ -147,7 +234,7 @@ def main():
         watch = WindowWatch(env)
         runs = startup(programs, server, watch, env, certificate, args.runs, args.idle)
         commands = {}
-        for transport in command_rate.TRANSPORTS:
+        for transport in command_rate.TRANSPORTS if not args.programs else ():
             commands[transport] = command_rate.measure(app, server, env, transport, args.commands)
             print(f"commands, {transport}: {commands[transport]['sequentialRate']:,.0f}/s one at "
                   f"a time, {commands[transport]['inFlightRate']:,.0f}/s 100 in flight", flush=True)
@@ -159,12 +246,20 @@ def main():
         if display:
             display.stop()
 
-    sizes = stripped_sizes({"ours": build / "marvek-tolin-desktop",
-                            "baseline": build / "bench" / "mt-bench-baseline",
-                            "chromium": Path("/usr/lib/chromium/chromium")})
+    executables = {"ours": build / "marvek-tolin-desktop",
+                   "baseline": build / "bench" / "mt-bench-baseline",
+                   "chromium": Path("/usr/lib/chromium/chromium")}
+    sizes = stripped_sizes({name: path for name, path in executables.items()
+                            if name in runs or not args.programs})
     rows = (report.startup_rows(runs, args.idle) + report.command_rows(commands, args.commands)
             + report.size_rows(sizes))
     table = report.markdown(rows)
+    if "ours" in runs and "baseline-cairo" in runs:
+        # The host's own cost over the engine's floor with the same renderer, where it lies.
+        table += "\n" + mappings.markdown(mappings.differences(
+            [run["host_mappings"] for run in runs["ours"]],
+            [run["host_mappings"] for run in runs["baseline-cairo"]]),
+            "Marvek Tolin", "baseline, our renderers")
     minutes = (time.monotonic() - began) / 60
     full = (args.runs, args.idle, args.commands) == (10, 60, 100_000)
     kind = "full run" if full else (f"QUICK RUN (--runs {args.runs} --idle {args.idle:g} "
@@ -184,6 +279,15 @@ def main():
         "alone: ours and the baseline use the system's WebKitGTK libraries.\n\n"
         f"Total wall time: {minutes:.1f} min.")
     print("\n" + table + "\n" + notes)
+    if args.programs:
+        # Some programs only: no chart, and the full run's results stay.
+        args.out.mkdir(parents=True, exist_ok=True)
+        path = args.out / f"{args.name}.md"
+        path.write_text(f"# {heading}, programs: {args.programs}\n\n" + "\n".join(
+            f"- {name}: {value}" for name, value in machine.describe(where, built_from))
+            + "\n\n" + table + "\n" + notes + "\n")
+        print(f"results: {path}")
+        return
     write_results(args.out, heading, machine.describe(where, built_from), table, notes, rows,
                   args.idle)
     print(f"results: {args.out / 'latest.md'}, {args.out / 'latest.png'}")

@@ -9,6 +9,8 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "tools"))
 
+import configs  # noqa: E402
+import mappings  # noqa: E402
 import report  # noqa: E402
 from process_memory import (memory, parse_smaps_rollup, process_tree,  # noqa: E402
                             processes_mentioning)
@@ -141,6 +143,16 @@ class ReportTest(unittest.TestCase):
                               "PSS after 60 s idle, all processes"):
                     self.assertEqual(rows[label].verdict(), verdict)
 
+    def test_a_target_against_a_program_that_did_not_run_is_not_measured(self):
+        runs = {"ours": [run(pss=300, paint=900)], "baseline-cairo": [run(pss=290)]}
+        rows = {r.label: r for r in report.startup_rows(runs, 60)}
+        self.assertEqual(rows["first contentful paint"].verdict(), "not measured")
+        self.assertEqual(rows["PSS once loaded, all processes"].verdict(), "not measured")
+        runs["baseline"] = [run(pss=400)]
+        rows = {r.label: r for r in report.startup_rows(runs, 60)}
+        # Missed against the baseline, whatever Chromium would have shown.
+        self.assertEqual(rows["PSS once loaded, all processes"].verdict(), "missed")
+
     def test_memory_by_kind_in_megabytes_and_zero_where_a_program_has_none(self):
         runs = {"ours": [run(kinds={"web": {"Pss": 2048, "Rss": 4096}})],
                 "baseline": [run(kinds={"web": {"Pss": 1024, "Rss": 1024}})],
@@ -159,9 +171,86 @@ class ReportTest(unittest.TestCase):
         self.assertEqual([r.verdict() for r in rows], ["missed", "met", "", "missed"])
         table = report.markdown(rows).splitlines()
         self.assertEqual(table[2], "| refused commands, scheme, one at a time | /s | 5,000 "
-                                   "| — | — | — | — | ≥ 5,000/s: **missed** |")
+                                   "| — | — | — | — | — | — | ≥ 5,000/s: **missed** |")
         self.assertEqual(table[5], "| host RSS growth over 100,000 commands, scheme | MB | 5.50 "
-                                   "| — | — | — | — | ≤ 5 MB: **missed** |")
+                                   "| — | — | — | — | — | — | ≤ 5 MB: **missed** |")
+
+
+SMAPS = """55d4c9a6e000-55d4c9a70000 r--p 00000000 fe:00 123 /usr/lib/libwebkitgtk-6.0.so.4
+Rss:                   8 kB
+Pss:                   6 kB
+55d4c9a70000-55d4c9a80000 r-xp 00002000 fe:00 123 /usr/lib/libwebkitgtk-6.0.so.4
+Pss:                  40 kB
+55d4c9b00000-55d4c9c00000 rw-p 00000000 00:00 0 [heap]
+Pss:                 500 kB
+7f0000000000-7f0000100000 rw-p 00000000 00:00 0
+Pss:                 300 kB
+7f0000100000-7f0000200000 rw-p 00000000 00:00 0
+Pss:                  20 kB
+7f0000200000-7f0000300000 rw-s 00000000 00:01 9 /memfd:gdk-wayland (deleted)
+Pss:                   4 kB
+"""
+
+
+class MappingTest(unittest.TestCase):
+    def test_a_file_adds_up_over_its_mappings_and_nameless_ones_are_anonymous(self):
+        self.assertEqual(mappings.pss_by_mapping(SMAPS), {
+            "libwebkitgtk-6.0.so.4": 46, "[heap]": 500, "[anon]": 320, "memfd:gdk-wayland": 4})
+
+    def test_differences_are_medians_largest_first_then_the_total(self):
+        ours = [{"[heap]": 300, "libgtk": 10}, {"[heap]": 500, "libgtk": 10},
+                {"[heap]": 400, "libgtk": 10, "libextra": 50}]
+        floor = [{"[heap]": 100, "libgtk": 12}] * 3
+        self.assertEqual(mappings.differences(ours, floor, top=2), [
+            ("[heap]", 400, 100), ("libgtk", 10, 12), ("all mappings", 460, 112)])
+
+
+def config_run(pss, paint=1000.0, animation=60.0, clip=25.0, camera=30.0):
+    sizes = {"total": {"Pss": pss * 1024, "Rss": 0}, "web": {"Pss": pss * 512, "Rss": 0}}
+    return dict(run(paint=paint), loaded=sizes, idle=sizes, frames={
+        "animationFps": animation, "clipFps": clip, "cameraFps": camera})
+
+
+class ConfigTest(unittest.TestCase):
+    def test_joined_configurations_add_their_trials_and_engine_variables(self):
+        env = configs.environment("skia-cpu+cache-viewer+pressure")
+        self.assertEqual(env["WEBKIT_SKIA_ENABLE_CPU_RENDERING"], "1")
+        self.assertEqual(env[configs.TRIAL].split(","), [
+            "cache-model=document-viewer", configs.WEB_PRESSURE, configs.NETWORK_PRESSURE])
+        self.assertEqual(configs.environment("shipped"), {})
+        self.assertEqual(configs.environment("skia-cpu+skia-cpu-0-threads"),
+                         configs.CONFIGS["skia-cpu-0-threads"])
+
+    def test_an_unknown_configuration_is_refused(self):
+        with self.assertRaises(ValueError):
+            configs.environment("skia-cpu+fast")
+
+    def test_a_frame_figure_is_kept_within_noise_and_lost_beyond_it(self):
+        shipped = [60, 59, 61, 60, 60]
+        self.assertTrue(report.keeps([59, 59, 60, 58, 59], shipped, higher_is_better=True))
+        self.assertFalse(report.keeps([20, 21, 20, 19, 20], shipped, higher_is_better=True))
+        # A noisy reference allows more: twice the two deviations together.
+        self.assertTrue(report.keeps([50, 50, 50], [60, 50, 70], higher_is_better=True))
+        self.assertFalse(report.keeps([1300] * 3, [1000, 1010, 990], higher_is_better=False))
+        self.assertEqual(report.spread([1, 2, 3, 10]), 1.0)
+
+    def test_the_table_gives_medians_with_noise_ratios_and_what_each_loses(self):
+        runs = {"shipped": [config_run(400), config_run(410), config_run(420)],
+                "lean": [config_run(200), config_run(205), config_run(210)],
+                "slow": [config_run(300, camera=0), config_run(300, camera=0),
+                         config_run(300, camera=0, paint=5000)]}
+        lines = {line.split(" | ")[0]: line
+                 for line in report.config_markdown(runs, 20).splitlines()}
+        self.assertEqual(lines["| PSS once loaded, all processes"],
+                         "| PSS once loaded, all processes | MB | 410.0 ±10.0 | 205.0 ±5.00 "
+                         "| 300.0 ±0.00 |")
+        self.assertEqual(lines["| total PSS / shipped"],
+                         "| total PSS / shipped | | 1.00× | 0.50× | 0.73× |")
+        self.assertEqual(lines["| first paint / shipped"],
+                         "| first paint / shipped | | 1.00× | 1.00× | 1.00× |")
+        self.assertEqual(lines["| first paint and frames kept"],
+                         "| first paint and frames kept | | — | yes "
+                         "| no: camera requestVideoFrameCallback |")
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include "host/navigation/navigation_policy.h"
 #include "shell/core.h"
 #include "shell/gtk/drop_target.h"
+#include "shell/gtk/engine_levers.h"
 #include "shell/gtk/file_chooser.h"
 #include "shell/gtk/gtk_menu.h"
 #include "shell/gtk/permission_question.h"
@@ -117,17 +118,23 @@ void add_command_bridge(WebKitUserContentManager* content, const std::string& sc
 
 // Cairo, not GL: on software GL the host held 90-115 MB less (PSS ~100-110 against ~195-220 MB)
 // at the same video, animation and camera frame rates. GTK 4.8 has no call, only its variable.
+// The engine's Skia paints the page's tiles on the CPU instead of through GL: its web process,
+// which inherits the variable, held ~35 MB less (211 against 246 MB) with the same frame figures
+// and first paint within noise. The engine has no call for it either.
 void choose_renderer() {
   g_setenv("GSK_RENDERER", "cairo", TRUE);
+  g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", TRUE);
 }
 
 }  // namespace
 
-GtkBackend::GtkBackend(const std::string& app_identifier, const std::string& icon_name)
+GtkBackend::GtkBackend(const std::string& app_identifier, const std::string& icon_name,
+                       WebKitWebContext* context)
     // Unique on the session bus: a second launch hands its activation to the running process
     // and ends with status 0. Without a session bus the toolkit runs every launch on its own,
     // and the lock on the web data keeps a second one out.
-    : app_(gtk_application_new(app_identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS)) {
+    : app_(gtk_application_new(app_identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS)),
+      context_(context) {
   g_signal_connect(app_, "activate", G_CALLBACK(&GtkBackend::on_activate), this);
   // GTK 4 takes window icons only by name from an icon theme: the artwork is built into the
   // program as a hicolor theme under the package's name, which installed packages use too. The
@@ -144,6 +151,7 @@ GtkBackend::GtkBackend(const std::string& app_identifier, const std::string& ico
 GtkBackend::~GtkBackend() {
   slots_.clear();
   g_object_unref(app_);
+  g_object_unref(context_);
 }
 
 GtkBackend::Slot::Slot(GtkBackend* backend, WindowId id, GtkWindow* window, WebKitWebView* view)
@@ -348,9 +356,9 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
   register_schemes();
   WebKitSettings* settings = engine_settings(definition, core_->settings().build);
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  auto* view =
-      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session_->get(),
-                                   "settings", settings, "user-content-manager", content, nullptr));
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_,
+                                            "network-session", session_->get(), "settings",
+                                            settings, "user-content-manager", content, nullptr));
   g_object_unref(settings);
   g_object_unref(content);
 
@@ -420,7 +428,7 @@ void GtkBackend::register_schemes() {
     return;
   }
   schemes_registered_ = true;
-  WebKitWebContext* context = webkit_web_context_get_default();
+  WebKitWebContext* context = context_;
   webkit_web_context_register_uri_scheme(context, std::string(bridge_names::kAppFileScheme).c_str(),
                                          &GtkBackend::on_app_file_request, this, nullptr);
   const std::string scheme(bridge_names::kScheme);
@@ -783,8 +791,19 @@ Result<std::unique_ptr<Backend>> make_platform_backend(const AppSettings& settin
   if (!gtk_init_check()) {
     return Error{"cannot open a display"};
   }
+  gtk::EngineLevers levers = gtk::shipped_levers();
+#ifdef MT_BENCH_TRIALS
+  if (const char* trial = g_getenv("MT_BENCH_TRIAL")) {
+    auto parsed = gtk::parse_trial(trial);
+    if (!parsed) {
+      return Error{std::string("MT_BENCH_TRIAL cannot be read: ") + trial};
+    }
+    levers = *parsed;
+  }
+#endif
   return std::unique_ptr<Backend>(new gtk::GtkBackend(settings.identity.identifier,
-                                                      std::string(settings.package.package_name)));
+                                                      std::string(settings.package.package_name),
+                                                      gtk::apply_levers(levers)));
 }
 
 }  // namespace mt::shell

@@ -19,7 +19,9 @@ namespace mt::shell::gtk {
 // The GTK 4 + WebKitGTK 6.0 translation of the backend interface.
 class GtkBackend final : public Backend {
  public:
-  GtkBackend(const std::string& app_identifier, const std::string& icon_name);
+  // Takes `context`, the engine context every web view uses.
+  GtkBackend(const std::string& app_identifier, const std::string& icon_name,
+             WebKitWebContext* context);
   ~GtkBackend() override;
   GtkBackend(const GtkBackend&) = delete;
   GtkBackend& operator=(const GtkBackend&) = delete;
@@ -105,6 +107,7 @@ class GtkBackend final : public Backend {
   static gboolean on_quit_signal(gpointer self);
 
   GtkApplication* app_;
+  WebKitWebContext* context_;
   Core* core_ = nullptr;
   AboutInfo about_;
   bool launched_ = false;
