@@ -121,7 +121,8 @@ class Unreachable(AppTestCase):
         # Two more attempts on the schedule, and the site's content never arrives.
         with self.assertRaises(TimeoutError):
             self.report("arrived", timeout=8)
-        self.assertIn("not secure", self.text(window))
+        # Each failed attempt draws the page anew, so it is read again rather than caught once.
+        self.wait_text(window, "not secure", "localhost")
         # Quitting with the page on screen is an ordinary quit.
         self.keys(window, "ctrl+q")
         self.assertEqual(self.finish(process), (0, ""))
