@@ -217,6 +217,15 @@ void append_utf8(std::string& out, std::uint32_t code) {
   }
 }
 
+// Where a member's value starts, after its name and colon at `at`; 0 when they are not there.
+std::size_t member_value_start(std::string_view text, std::size_t at) {
+  if (byte_at(text, at) != '"' || (at = checked_string_end(text, at)) == 0) {
+    return 0;
+  }
+  at = skip_blanks(text, at);
+  return byte_at(text, at) == ':' ? skip_blanks(text, at + 1) : 0;
+}
+
 }  // namespace
 
 bool is_valid(std::string_view text) {
@@ -244,16 +253,8 @@ bool is_valid(std::string_view text) {
         at = end;
         want_value = false;
       }
-      if (want_value && open.back()) {
-        // A member's name and its colon come before its value.
-        if (byte_at(text, at) != '"' || (at = checked_string_end(text, at)) == 0) {
-          return false;
-        }
-        at = skip_blanks(text, at);
-        if (byte_at(text, at) != ':') {
-          return false;
-        }
-        at = skip_blanks(text, at + 1);
+      if (want_value && open.back() && (at = member_value_start(text, at)) == 0) {
+        return false;
       }
       continue;
     }
@@ -266,15 +267,8 @@ bool is_valid(std::string_view text) {
     if (c == ',') {
       at = skip_blanks(text, at + 1);
       want_value = true;
-      if (open.back()) {
-        if (byte_at(text, at) != '"' || (at = checked_string_end(text, at)) == 0) {
-          return false;
-        }
-        at = skip_blanks(text, at);
-        if (byte_at(text, at) != ':') {
-          return false;
-        }
-        at = skip_blanks(text, at + 1);
+      if (open.back() && (at = member_value_start(text, at)) == 0) {
+        return false;
       }
     } else if (at < text.size() && c == (open.back() ? '}' : ']')) {
       open.pop_back();
