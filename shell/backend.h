@@ -60,6 +60,11 @@ class Backend {
   virtual void schedule_retry(WindowId id, std::optional<std::chrono::milliseconds> delay) = 0;
   // The web view's current address as the engine reports it, if it has one.
   virtual std::optional<std::string> current_url(WindowId id) = 0;
+  // Calls `Core::memory_release_due` once `delay` has passed, replacing any earlier call not yet
+  // made.
+  virtual void schedule_memory_release(std::chrono::milliseconds delay) = 0;
+  // Gives the memory this process has freed, and still holds, back to the system.
+  virtual void release_freed_memory() = 0;
 };
 
 }  // namespace mt::shell

@@ -110,6 +110,9 @@ void Core::page_load(WindowId id, PageLoadEvent event) {
   if (window == nullptr) {
     return;
   }
+  if (event == PageLoadEvent::finished) {
+    backend_.schedule_memory_release(memory_release_.load_finished(MemoryRelease::Clock::now()));
+  }
   const auto address = backend_.current_url(id);
   if (!address) {
     return;
@@ -144,6 +147,14 @@ void Core::page_load(WindowId id, PageLoadEvent event) {
   }
   WebView webview(*this, holder->id, label);
   hook(webview, PageLoadNotice{std::move(url).value(), event});
+}
+
+void Core::memory_release_due(MemoryRelease::Clock::time_point now) {
+  if (const auto wait = memory_release_.check(now)) {
+    backend_.schedule_memory_release(*wait);
+  } else {
+    backend_.release_freed_memory();
+  }
 }
 
 PermissionDecision Core::media_capture_request(WindowId id, CaptureType type,

@@ -14,6 +14,7 @@
 #include "shell/backend.h"
 #include "shell/builder.h"
 #include "shell/media_capture.h"
+#include "shell/memory_release.h"
 #include "shell/window_store.h"
 
 namespace mt::shell {
@@ -69,8 +70,14 @@ class Core {
   // The exit steps, once the event loop has ended: the exit notification, delivered once.
   void exiting();
 
-  // The engine of window `id` committed (started) or finished a navigation.
+  // The engine of window `id` committed (started) or finished a navigation. Once one has finished
+  // and the windows have settled, the host gives back the memory it freed (MemoryRelease).
   void page_load(WindowId id, PageLoadEvent event);
+
+  // A window drew a frame at `now`.
+  void painted(MemoryRelease::Clock::time_point now) { memory_release_.painted(now); }
+  // The memory release that the backend scheduled falls due at `now`.
+  void memory_release_due(MemoryRelease::Clock::time_point now);
 
   // The engine of window `id` asks whether `origin` may capture media of `type`: the permission
   // hook is asked once for each kind, and the answers decide.
@@ -125,6 +132,7 @@ class Core {
     LoadRetry retry;
   };
   std::map<WindowId, Recovery> recovery_;
+  MemoryRelease memory_release_;
   bool exited_ = false;
   bool menu_installed_ = false;
 };

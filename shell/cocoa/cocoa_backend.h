@@ -54,6 +54,10 @@ class CocoaBackend final : public Backend {
   // far larger than the image every platform gets.
   Result<void> set_app_icon(const std::vector<std::uint8_t>& png) override;
   std::optional<std::string> current_url(WindowId id) override;
+  void schedule_memory_release(std::chrono::milliseconds delay) override;
+  // The web view draws in the engine's own processes and reports no frames here, so the release
+  // comes at the first check after a load.
+  void release_freed_memory() override;
 
   Core& core() { return *core_; }
 
@@ -106,6 +110,7 @@ class CocoaBackend final : public Backend {
 
   Core* core_ = nullptr;
   int exit_status_ = 0;
+  NSTimer* memory_release_timer_ = nil;
   // Held here: the application and the menu item keep only weak references to them.
   MTAppDelegate* app_delegate_ = nil;
   MTAboutTarget* about_target_ = nil;

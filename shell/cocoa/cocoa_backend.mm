@@ -2,6 +2,7 @@
 
 #import <Security/Security.h>
 #include <dispatch/dispatch.h>
+#include <malloc/malloc.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -103,6 +104,7 @@ CocoaBackend::CocoaBackend(const AppSettings& settings) {
 }
 
 CocoaBackend::~CocoaBackend() {
+  [memory_release_timer_ invalidate];
   stop_network_monitor();
   retired_.clear();
   for (Slot& slot : slots_) {
@@ -565,6 +567,19 @@ void CocoaBackend::schedule_retry(WindowId id, std::optional<std::chrono::millis
       core_->retry_due(id, LoadRetry::Clock::now());
     }
   });
+}
+
+void CocoaBackend::schedule_memory_release(std::chrono::milliseconds delay) {
+  [memory_release_timer_ invalidate];
+  memory_release_timer_ = start_timer(delay, ^(NSTimer*) {
+    memory_release_timer_ = nil;
+    core_->memory_release_due(MemoryRelease::Clock::now());
+  });
+}
+
+void CocoaBackend::release_freed_memory() {
+  // Every malloc zone gives back the pages it holds free; a goal of 0 means all of them.
+  malloc_zone_pressure_relief(nullptr, 0);
 }
 
 std::optional<std::string> CocoaBackend::current_url(WindowId id) {

@@ -1,6 +1,7 @@
 #include "shell/gtk/gtk_backend.h"
 
 #include <glib-unix.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <csignal>
@@ -149,6 +150,9 @@ GtkBackend::GtkBackend(const std::string& app_identifier, const std::string& ico
 }
 
 GtkBackend::~GtkBackend() {
+  if (memory_release_timer_ != 0) {
+    g_source_remove(memory_release_timer_);
+  }
   slots_.clear();
   g_object_unref(app_);
   g_object_unref(context_);
@@ -407,6 +411,7 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
   take_over_drops(view, [slot = slot.get()](DragNotice notice) {
     return slot->backend->core_->drag(slot->id, std::move(notice));
   });
+  g_signal_connect(window, "realize", G_CALLBACK(&GtkBackend::on_window_realize), this);
   g_signal_connect(window, "destroy", G_CALLBACK(&GtkBackend::on_window_destroy), slot.get());
   g_signal_connect(window, "close-request", G_CALLBACK(&GtkBackend::on_close_request), slot.get());
 
@@ -534,6 +539,35 @@ std::optional<std::string> GtkBackend::current_url(WindowId id) {
     return std::nullopt;
   }
   return std::string(uri);
+}
+
+void GtkBackend::schedule_memory_release(std::chrono::milliseconds delay) {
+  if (memory_release_timer_ != 0) {
+    g_source_remove(memory_release_timer_);
+  }
+  memory_release_timer_ =
+      g_timeout_add(static_cast<guint>(delay.count()), &GtkBackend::on_memory_release_due, this);
+}
+
+gboolean GtkBackend::on_memory_release_due(gpointer self) {
+  auto* backend = static_cast<GtkBackend*>(self);
+  backend->memory_release_timer_ = 0;
+  backend->core_->memory_release_due(MemoryRelease::Clock::now());
+  return G_SOURCE_REMOVE;
+}
+
+void GtkBackend::release_freed_memory() {
+  // glibc keeps memory freed below the top of its heaps; trimming returns its whole pages.
+  malloc_trim(0);
+}
+
+void GtkBackend::on_window_realize(GtkWidget* window, gpointer self) {
+  g_signal_connect(gtk_widget_get_frame_clock(window), "after-paint",
+                   G_CALLBACK(&GtkBackend::on_after_paint), self);
+}
+
+void GtkBackend::on_after_paint(GdkFrameClock* /*clock*/, gpointer self) {
+  static_cast<GtkBackend*>(self)->core_->painted(MemoryRelease::Clock::now());
 }
 
 void GtkBackend::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer data) {

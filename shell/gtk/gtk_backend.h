@@ -42,6 +42,8 @@ class GtkBackend final : public Backend {
   void schedule_retry(WindowId id, std::optional<std::chrono::milliseconds> delay) override;
   Result<void> set_app_icon(const std::vector<std::uint8_t>& png) override;
   std::optional<std::string> current_url(WindowId id) override;
+  void schedule_memory_release(std::chrono::milliseconds delay) override;
+  void release_freed_memory() override;
 
  private:
   // One window and its web view. The slot holds its own reference to the web view, because the
@@ -105,6 +107,9 @@ class GtkBackend final : public Backend {
   static void on_window_destroy(GtkWidget* window, gpointer slot);
   static gboolean on_close_request(GtkWindow* window, gpointer slot);
   static gboolean on_quit_signal(gpointer self);
+  static gboolean on_memory_release_due(gpointer self);
+  static void on_after_paint(GdkFrameClock* clock, gpointer self);
+  static void on_window_realize(GtkWidget* window, gpointer self);
 
   GtkApplication* app_;
   WebKitWebContext* context_;
@@ -112,6 +117,7 @@ class GtkBackend final : public Backend {
   AboutInfo about_;
   bool launched_ = false;
   bool network_available_ = true;
+  guint memory_release_timer_ = 0;
   std::optional<InstanceLock> web_data_lock_;
   bool schemes_registered_ = false;
   bool exit_requested_ = false;

@@ -90,6 +90,12 @@ class FakeBackend : public shell::Backend {
                      (delay ? std::to_string(delay->count()) + " ms" : std::string("off")));
   }
 
+  void schedule_memory_release(std::chrono::milliseconds delay) override {
+    events.push_back("memory check in " + std::to_string(delay.count()) + " ms");
+  }
+
+  void release_freed_memory() override { events.push_back("memory released"); }
+
   std::optional<std::string> current_url(shell::WindowId id) override {
     const auto it = urls.find(id);
     return it == urls.end() ? std::nullopt : std::optional<std::string>(it->second);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "fake_backend.h"
 #include "host/icons/artwork.h"
 #include "host/icons/icns.h"
 #include "shell/core.h"
+#include "shell/memory_release.h"
 #include "test_settings.h"
 
 namespace mt::shell {
@@ -99,6 +101,28 @@ TEST_F(ShellCore, DeliversPageLoadNoticesWithTheCurrentAddress) {
   core.page_load(1, PageLoadEvent::finished);
   EXPECT_EQ(g_seen, (std::vector<std::string>{"main started https://app.example.test/next?x=1",
                                               "main finished https://app.example.test/next?x=1"}));
+}
+
+TEST_F(ShellCore, GivesFreedMemoryBackOnceAFinishedLoadHasSettled) {
+  Core core = make_core(Builder::make_default());
+  core.launch();
+  backend_.urls[1] = "https://app.example.test/";
+  backend_.events.clear();
+
+  core.page_load(1, PageLoadEvent::started);
+  core.page_load(42, PageLoadEvent::finished);
+  EXPECT_TRUE(backend_.events.empty());
+  core.page_load(1, PageLoadEvent::finished);
+  ASSERT_EQ(backend_.events, std::vector<std::string>{"memory check in 2000 ms"});
+
+  // A frame drawn just before the check puts the release off until the windows are quiet.
+  const auto finished = MemoryRelease::Clock::now();
+  core.painted(finished + std::chrono::milliseconds(1500));
+  core.memory_release_due(finished + std::chrono::milliseconds(2000));
+  core.memory_release_due(finished + std::chrono::milliseconds(3500));
+  EXPECT_EQ(backend_.events,
+            (std::vector<std::string>{"memory check in 2000 ms", "memory check in 1500 ms",
+                                      "memory released"}));
 }
 
 TEST_F(ShellCore, DropsNoticesItCannotDeliver) {
