@@ -52,8 +52,11 @@ constexpr long kAppTransportSecurityRequiresSecureConnection = -1022;
 std::optional<LoadFailureReason> failure_from_glib(EngineError error, bool network_available) {
   if (error.domain == "g-io-error-quark") {
     switch (error.code) {
+      // The engine's own cancellations come in its own domain. GIO's arrives when the network
+      // layer drops a connection under a load, as after a refused certificate, and the engine
+      // would show it as a failure of its own: a bare page with the message alone.
       case gio::kCancelled:
-        return std::nullopt;
+        return Reason::other;
       case gio::kConnectionRefused:
       case gio::kTimedOut:
       case gio::kConnectionClosed:

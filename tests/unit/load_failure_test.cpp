@@ -34,7 +34,7 @@ TEST(LoadFailure, ReadsTheLinuxEnginesErrors) {
       {"g-io-error-quark", 38, true, Reason::no_answer},  // network unreachable, yet up
       {"g-io-error-quark", 38, false, Reason::offline},   // ... and really down
       {"g-io-error-quark", 37, false, Reason::offline},   // host unreachable, no network
-      {"g-io-error-quark", 19, true, std::nullopt},       // cancelled
+      {"g-io-error-quark", 19, true, Reason::other},      // cancelled under the load
       {"g-io-error-quark", 40, true, Reason::other},      // proxy failed
       {"g-resolver-error-quark", 0, true, Reason::host_not_found},
       {"g-resolver-error-quark", 1, true, Reason::host_not_found},
