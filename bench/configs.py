@@ -17,6 +17,7 @@ CONFIGS = {
     "skia-cpu-0-threads": {"WEBKIT_SKIA_ENABLE_CPU_RENDERING": "1",
                            "WEBKIT_SKIA_CPU_PAINTING_THREADS": "0"},
     "no-dmabuf": {"WEBKIT_DISABLE_DMABUF_RENDERER": "1"},
+    "gdk-gl-off": {"GDK_DEBUG": "gl-disable"},
     "cache-viewer": {TRIAL: "cache-model=document-viewer"},
     "pressure": {TRIAL: f"{WEB_PRESSURE},{NETWORK_PRESSURE}"},
 }
@@ -26,6 +27,7 @@ DESCRIPTIONS = {
     "skia-cpu": "WEBKIT_SKIA_ENABLE_CPU_RENDERING=1",
     "skia-cpu-0-threads": "the same and WEBKIT_SKIA_CPU_PAINTING_THREADS=0",
     "no-dmabuf": "WEBKIT_DISABLE_DMABUF_RENDERER=1",
+    "gdk-gl-off": "GDK_DEBUG=gl-disable: the toolkit opens no GL context in the host",
     "cache-viewer": "web context's cache model WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER",
     "pressure": "memory pressure: web process limit 200 MB, network 40 MB; conservative 0.33, "
                 "strict 0.5, polled every 1 s; no kill threshold",
