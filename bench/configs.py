@@ -18,6 +18,9 @@ CONFIGS = {
                            "WEBKIT_SKIA_CPU_PAINTING_THREADS": "0"},
     "no-dmabuf": {"WEBKIT_DISABLE_DMABUF_RENDERER": "1"},
     "gdk-gl-off": {"GDK_DEBUG": "gl-disable"},
+    # JavaScriptCore reads its options from JSC_<name> in every process that starts it.
+    "jsc-small-heap": {"JSC_forceRAMSize": str(512 * 1024 * 1024)},
+    "jsc-no-jit": {"JSC_useJIT": "false"},
     "cache-viewer": {TRIAL: "cache-model=document-viewer"},
     "pressure": {TRIAL: f"{WEB_PRESSURE},{NETWORK_PRESSURE}"},
 }
@@ -28,6 +31,9 @@ DESCRIPTIONS = {
     "skia-cpu-0-threads": "the same and WEBKIT_SKIA_CPU_PAINTING_THREADS=0",
     "no-dmabuf": "WEBKIT_DISABLE_DMABUF_RENDERER=1",
     "gdk-gl-off": "GDK_DEBUG=gl-disable: the toolkit opens no GL context in the host",
+    "jsc-small-heap": "JSC_forceRAMSize=512 MB: JavaScriptCore sizes its heap for a machine of "
+                      "that memory",
+    "jsc-no-jit": "JSC_useJIT=false: JavaScriptCore interprets, compiling nothing",
     "cache-viewer": "web context's cache model WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER",
     "pressure": "memory pressure: web process limit 200 MB, network 40 MB; conservative 0.33, "
                 "strict 0.5, polled every 1 s; no kill threshold",
