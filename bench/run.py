@@ -24,6 +24,7 @@ program in turn, so that none always follows the same one.
 """
 
 import argparse
+import contextlib
 import os
 import re
 import shutil
@@ -72,6 +73,36 @@ def cache_value(build, name):
     """A value from the build's CMake cache, e.g. MT_BENCH_PORT (bench/CMakeLists.txt)."""
     cache = (build / "CMakeCache.txt").read_text()
     return re.search(rf"^{name}:\w+=(.*)$", cache, re.MULTILINE).group(1)
+
+
+def certificate_of(build):
+    return build / "dev-certificate" / "localhost-cert.pem"
+
+
+@contextlib.contextmanager
+def stage(build):
+    """What every run needs around the programs: a virtual display when there is none, a session
+    bus, the bench pages' server with the build's certificate, and the window watch. Yields
+    (server, watch, env, where), `where` describing the display; stops them all afterwards."""
+    display = VirtualDisplay().start() if not os.environ.get("DISPLAY") else None
+    where = (f"Xvfb {display.width}×{display.height} with openbox" if display
+             else f"DISPLAY {os.environ['DISPLAY']}")
+    bus = SessionBus().start()
+    key = build / "dev-certificate" / "localhost-key.pem"
+    server = DemoServer(int(cache_value(build, "MT_BENCH_PORT")), HERE / "pages",
+                        certificate_of(build), key).start()
+    watch = None
+    try:
+        env = bus.env(display.env() if display else os.environ)
+        watch = WindowWatch(env)
+        yield server, watch, env, where
+    finally:
+        if watch:
+            watch.stop()
+        server.stop()
+        bus.stop()
+        if display:
+            display.stop()
 
 
 def measured(program, server, watch, env, certificate, idle):
@@ -141,28 +172,10 @@ def compare_configs(args):
     names = args.configs.split(",")
     build = args.build.resolve()
     built_from = machine.source(cache_value(build, "CMAKE_HOME_DIRECTORY"))
-    certificate = build / "dev-certificate" / "localhost-cert.pem"
-    key = build / "dev-certificate" / "localhost-key.pem"
     app = build / "bench" / "marvek-tolin-desktop-bench"
     programs = [App(app, name, configs.environment(name)) for name in names]
-    display = VirtualDisplay().start() if not os.environ.get("DISPLAY") else None
-    where = (f"Xvfb {display.width}×{display.height} with openbox" if display
-             else f"DISPLAY {os.environ['DISPLAY']}")
-    bus = SessionBus().start()
-    server = DemoServer(int(cache_value(build, "MT_BENCH_PORT")), HERE / "pages", certificate,
-                        key).start()
-    watch = None
-    try:
-        env = bus.env(display.env() if display else os.environ)
-        watch = WindowWatch(env)
-        runs = startup(programs, server, watch, env, certificate, args.runs, args.idle)
-    finally:
-        if watch:
-            watch.stop()
-        server.stop()
-        bus.stop()
-        if display:
-            display.stop()
+    with stage(build) as (server, watch, env, where):
+        runs = startup(programs, server, watch, env, certificate_of(build), args.runs, args.idle)
     table = report.config_markdown(runs, args.idle, reference=names[0])
     legend = "\n".join(f"- {name}: {configs.describe(name)}" for name in names)
     heading = (f"make bench, configurations of the app, {datetime.now(timezone.utc):%Y-%m-%d %H:%M}"
@@ -207,8 +220,6 @@ def main():
     build = args.build.resolve()
     # Before the run, while the source is the one built.
     built_from = machine.source(cache_value(build, "CMAKE_HOME_DIRECTORY"))
-    certificate = build / "dev-certificate" / "localhost-cert.pem"
-    key = build / "dev-certificate" / "localhost-key.pem"
     app = build / "bench" / "marvek-tolin-desktop-bench"
     baseline = build / "bench" / "mt-bench-baseline"
     # The baseline twice: with GTK's and the engine's default renderers, and with the ones the
@@ -217,34 +228,18 @@ def main():
     programs = [App(app), Baseline(baseline),
                 Baseline(baseline, "baseline-cairo", "baseline, our renderers",
                          {"GSK_RENDERER": "cairo", "WEBKIT_SKIA_ENABLE_CPU_RENDERING": "1"}),
-                Chromium(spki_hash(certificate))]
+                Chromium(spki_hash(certificate_of(build)))]
     if args.programs:
         chosen = args.programs.split(",")
         programs = [program for program in programs if program.name in chosen]
 
-    display = VirtualDisplay().start() if not os.environ.get("DISPLAY") else None
-    where = (f"Xvfb {display.width}×{display.height} with openbox" if display
-             else f"DISPLAY {os.environ['DISPLAY']}")
-    bus = SessionBus().start()
-    server = DemoServer(int(cache_value(build, "MT_BENCH_PORT")), HERE / "pages", certificate,
-                        key).start()
-    watch = None
-    try:
-        env = bus.env(display.env() if display else os.environ)
-        watch = WindowWatch(env)
-        runs = startup(programs, server, watch, env, certificate, args.runs, args.idle)
+    with stage(build) as (server, watch, env, where):
+        runs = startup(programs, server, watch, env, certificate_of(build), args.runs, args.idle)
         commands = {}
         for transport in command_rate.TRANSPORTS if not args.programs else ():
             commands[transport] = command_rate.measure(app, server, env, transport, args.commands)
             print(f"commands, {transport}: {commands[transport]['sequentialRate']:,.0f}/s one at "
                   f"a time, {commands[transport]['inFlightRate']:,.0f}/s 100 in flight", flush=True)
-    finally:
-        if watch:
-            watch.stop()
-        server.stop()
-        bus.stop()
-        if display:
-            display.stop()
 
     executables = {"ours": build / "marvek-tolin-desktop",
                    "baseline": build / "bench" / "mt-bench-baseline",
