@@ -50,9 +50,13 @@ class Backend {
   virtual void reload(WindowId id) = 0;
   // Makes `png` the application's icon; an error when it cannot be decoded.
   virtual Result<void> set_app_icon(const std::vector<std::uint8_t>& png) = 0;
-  // Shows `html`, one of the host's own pages, in the web view of window `id`. The page has no
-  // address of its own: no web page can navigate to it.
-  virtual void show_host_page(WindowId id, const std::string& html) = 0;
+  // Shows `html`, one of the host's own pages, in the web view of window `id`, standing in for
+  // `stands_for`, the address that failed or ended: going back or forward to it requests that
+  // address again. The page has no address of its own: no web page can navigate to it.
+  virtual void show_host_page(WindowId id, const std::string& html,
+                              const std::string& stands_for) = 0;
+  // Runs `script` in the document on screen in window `id`; its result is not needed.
+  virtual void run_script(WindowId id, const std::string& script) = 0;
   // Loads `address` in the web view of window `id`.
   virtual void load(WindowId id, const std::string& address) = 0;
   // Calls `Core::retry_due` for window `id` once `delay` has passed, replacing any earlier

@@ -8,7 +8,6 @@
 #include "host/bridge/bridge_answers.h"
 #include "host/icons/icns.h"
 #include "host/navigation/crash_page.h"
-#include "host/navigation/failure_page.h"
 
 namespace mt::shell {
 namespace {
@@ -105,7 +104,7 @@ void Core::set_app_icon() {
   }
 }
 
-void Core::page_load(WindowId id, PageLoadEvent event) {
+void Core::page_load(WindowId id, PageLoadEvent event, bool host_page) {
   const WindowStore::Entry* window = windows_.find(id);
   if (window == nullptr) {
     return;
@@ -122,10 +121,10 @@ void Core::page_load(WindowId id, PageLoadEvent event) {
     return;
   }
   // A page that starts loading after the crash page came from its Reload button; one that starts
-  // after a failed load ends the failure. The host's own pages have no address of their own.
-  if (const auto recovery = recovery_.find(id); recovery != recovery_.end() &&
-                                                event == PageLoadEvent::started &&
-                                                url.value().scheme() != "about") {
+  // after a failed load ends the failure. The host's own pages end neither.
+  if (const auto recovery = recovery_.find(id);
+      recovery != recovery_.end() && event == PageLoadEvent::started && !host_page) {
+    recovery->second.failure.reset();
     if (recovery->second.on_crash_page) {
       recovery->second.on_crash_page = false;
       recovery->second.crashes.start_over();
@@ -209,46 +208,89 @@ void Core::web_process_terminated(WindowId id, CrashRecovery::Clock::time_point 
     return;
   }
   Recovery& recovery = recovery_[id];
-  if (recovery.crashes.terminated(now) == CrashRecovery::Action::reload) {
+  const CrashRecovery::Action action = recovery.crashes.terminated(now);
+  if (recovery.failure && action == CrashRecovery::Action::reload) {
+    // The failure page went with the process, and so did any attempt under way: the page is
+    // drawn again, and the next attempt keeps to the schedule.
+    recovery.retry.ended(now);
+    FailurePage page = *std::move(recovery.failure);
+    recovery.failure.reset();
+    show_failure(id, recovery, std::move(page), now);
+    return;
+  }
+  if (action == CrashRecovery::Action::reload) {
     backend_.reload(id);
     return;
   }
-  // Reload goes back to the page that ended, if it is a web page; otherwise to the start page.
-  const auto current = backend_.current_url(id);
-  const auto page = current ? Url::parse_absolute(*current) : Result<Url>(Error{});
-  const bool web_page =
-      page && (page.value().scheme() == "https" || page.value().scheme() == "http");
+  // Reload goes back to the page that ended, if it is a web page whose load may be repeated;
+  // otherwise to the start page.
+  std::string address = settings_.build.base_page_address.text();
+  if (recovery.failure) {
+    if (recovery.failure->repeatable) {
+      address = recovery.failure->address;
+    }
+  } else if (const auto current = backend_.current_url(id)) {
+    const auto page = Url::parse_absolute(*current);
+    if (page && (page.value().scheme() == "https" || page.value().scheme() == "http")) {
+      address = page.value().text();
+    }
+  }
+  recovery.failure.reset();
+  if (recovery.retry.failing()) {
+    recovery.retry.succeeded();
+    backend_.schedule_retry(id, std::nullopt);
+  }
   recovery.on_crash_page = true;
-  backend_.show_host_page(
-      id, crash_page(web_page ? page.value().text() : settings_.build.base_page_address.text()));
+  backend_.show_host_page(id, crash_page(address), address);
 }
 
-void Core::load_failed(WindowId id, std::string_view address, LoadFailureReason reason,
-                       std::string_view engine_message, LoadRetry::Clock::time_point now) {
-  const auto url = Url::parse_absolute(address);
+void Core::load_failed(WindowId id, const FailedLoad& failure, LoadRetry::Clock::time_point now) {
+  const auto url = Url::parse_absolute(failure.address);
   if (!request_source(id) || !url ||
       (url.value().scheme() != "https" && url.value().scheme() != "http")) {
     return;
   }
   const Url& start = settings_.build.base_page_address;
   // Only the web application's own server is tried again unasked: other sites are not the
-  // host's to keep calling.
+  // host's to keep calling. And only a request that loading the address repeats: a form's post
+  // sent again as a plain load would ask the server for something else.
   const bool own = same_origin(Origin::of(url.value()), Origin::of(start));
-  LoadRetry& retry = recovery_[id].retry;
-  retry.failed(url.value().text(), own, now);
+  const bool repeatable = repeatable_method(failure.method);
+  Recovery& recovery = recovery_[id];
+  recovery.retry.failed(url.value().text(), own && repeatable, now);
+  show_failure(
+      id, recovery,
+      FailurePage{settings_.package.name, failure.reason, url.value().host(), url.value().text(),
+                  repeatable, own && repeatable ? std::string() : start.text(),
+                  std::string(failure.engine_message), std::nullopt},
+      now);
+}
 
-  FailurePage page{settings_.package.name,
-                   reason,
-                   url.value().host(),
-                   url.value().text(),
-                   own ? std::string() : start.text(),
-                   std::string(engine_message),
-                   std::nullopt};
-  if (const auto next = retry.next_attempt()) {
+void Core::load_stopped(WindowId id, LoadRetry::Clock::time_point now) {
+  const auto recovery = recovery_.find(id);
+  if (recovery == recovery_.end() || !request_source(id) || !recovery->second.retry.ended(now)) {
+    return;
+  }
+  if (recovery->second.failure) {
+    show_failure(id, recovery->second, *recovery->second.failure, now);
+  } else {
+    schedule_retry(id, recovery->second.retry, now);
+  }
+}
+
+void Core::show_failure(WindowId id, Recovery& recovery, FailurePage page,
+                        LoadRetry::Clock::time_point now) {
+  page.retry_in.reset();
+  if (const auto next = recovery.retry.next_attempt()) {
     page.retry_in = std::chrono::ceil<std::chrono::seconds>(*next - now);
   }
-  backend_.show_host_page(id, failure_page(page));
-  schedule_retry(id, retry, now);
+  if (recovery.failure && differs_only_in_countdown(*recovery.failure, page)) {
+    backend_.run_script(id, failure_countdown_script(*page.retry_in));
+  } else {
+    backend_.show_host_page(id, failure_page(page), page.address);
+  }
+  recovery.failure = std::move(page);
+  schedule_retry(id, recovery.retry, now);
 }
 
 void Core::retry_due(WindowId id, LoadRetry::Clock::time_point now) {

@@ -8,6 +8,7 @@
 #include "host/bridge/bridge.h"
 #include "host/navigation/crash_recovery.h"
 #include "host/navigation/drag_notice.h"
+#include "host/navigation/failure_page.h"
 #include "host/navigation/load_failure.h"
 #include "host/navigation/load_retry.h"
 #include "settings/app_settings.h"
@@ -70,9 +71,10 @@ class Core {
   // The exit steps, once the event loop has ended: the exit notification, delivered once.
   void exiting();
 
-  // The engine of window `id` committed (started) or finished a navigation. Once one has finished
-  // and the windows have settled, the host gives back the memory it freed (MemoryRelease).
-  void page_load(WindowId id, PageLoadEvent event);
+  // The engine of window `id` committed (started) or finished a navigation; `host_page` when
+  // the document is one of the host's own pages. Once one has finished and the windows have
+  // settled, the host gives back the memory it freed (MemoryRelease).
+  void page_load(WindowId id, PageLoadEvent event, bool host_page = false);
 
   // A window drew a frame at `now`.
   void painted(MemoryRelease::Clock::time_point now) { memory_release_.painted(now); }
@@ -95,11 +97,15 @@ class Core {
   // or, when it keeps ending, the host's crash page is shown.
   void web_process_terminated(WindowId id, CrashRecovery::Clock::time_point now);
 
-  // A load of `address` in the main frame of window `id` failed at `now` before anything of it
-  // was shown: the host's page says why, in plain words, and the host tries the address again by
-  // itself where it is the web application's own.
-  void load_failed(WindowId id, std::string_view address, LoadFailureReason reason,
-                   std::string_view engine_message, LoadRetry::Clock::time_point now);
+  // A load in the main frame of window `id` failed at `now` before anything of it was shown:
+  // the host's page says why, in plain words, and the host tries the address again by itself
+  // where it is the web application's own and loading it again repeats what failed.
+  void load_failed(WindowId id, const FailedLoad& failure, LoadRetry::Clock::time_point now);
+
+  // A load in the main frame of window `id` ended at `now` before anything of it was shown, for
+  // no network reason (an empty answer, a response the engine won't show, a cancellation that
+  // nothing replaced). While the host is retrying, the next attempt is scheduled.
+  void load_stopped(WindowId id, LoadRetry::Clock::time_point now);
 
   // The retry that window `id` scheduled falls due at `now`.
   void retry_due(WindowId id, LoadRetry::Clock::time_point now);
@@ -125,12 +131,19 @@ class Core {
   // Asks the backend for the next retry of window `id` as `retry` plans it.
   void schedule_retry(WindowId id, const LoadRetry& retry, LoadRetry::Clock::time_point now);
 
-  // By window; a window is on the crash page while its entry says so.
+  // By window; a window is on the crash page while its entry says so, and on the failure page
+  // while it holds one.
   struct Recovery {
     CrashRecovery crashes;
     bool on_crash_page = false;
     LoadRetry retry;
+    std::optional<FailurePage> failure;
   };
+  // Shows `page` with the countdown to the next attempt, if one is due, and schedules it. The
+  // page on screen, when it says the same, only has its countdown restarted: no frame without
+  // text shows between two attempts.
+  void show_failure(WindowId id, Recovery& recovery, FailurePage page,
+                    LoadRetry::Clock::time_point now);
   std::map<WindowId, Recovery> recovery_;
   MemoryRelease memory_release_;
   bool exited_ = false;

@@ -66,24 +66,48 @@ std::string failure_page(const FailurePage& failure) {
   }
   std::string status;
   if (failure.retry_in) {
-    status = "<p class=\"status\" id=\"status\" data-seconds=\"" +
+    status = "<p class=\"status\" id=\"status\" data-countdown data-seconds=\"" +
              std::to_string(failure.retry_in->count()) + "\"></p>";
   }
-  std::string start;
+  std::string actions;
+  if (failure.repeatable) {
+    actions = "<a id=\"retry\" class=\"primary\" href=\"" + html_escaped(failure.address) +
+              "\">Try again</a>";
+  } else {
+    detail +=
+        "<p class=\"notice\">What you sent did not reach the server, and it has not been "
+        "sent again. Go back to send it once more.</p>";
+    actions = "<a id=\"back\" class=\"primary\" href=\"#\">Go back</a>";
+  }
   if (!failure.start_address.empty()) {
-    start = "<a id=\"start\" class=\"secondary\" href=\"" + html_escaped(failure.start_address) +
-            "\">Back to " + html_escaped(failure.app_name) + "</a>";
+    actions += "<a id=\"start\" class=\"secondary\" href=\"" + html_escaped(failure.start_address) +
+               "\">Back to " + html_escaped(failure.app_name) + "</a>";
   }
 
   fill(page, "@DETAIL@", detail);
   fill(page, "@STATUS@", status);
-  fill(page, "@START@", start);
+  fill(page, "@ACTIONS@", actions);
   fill(page, "@EXPLANATION@",
        html_escaped(words.before_host) + host + html_escaped(words.after_host));
   fill(page, "@TITLE@", html_escaped(words.title));
-  fill(page, "@RETRY_ADDRESS@", html_escaped(failure.address));
   fill(page, "@APP_NAME@", html_escaped(failure.app_name));
   return page;
+}
+
+bool differs_only_in_countdown(const FailurePage& shown, const FailurePage& next) {
+  if (!shown.retry_in || !next.retry_in) {
+    return false;
+  }
+  FailurePage same = next;
+  same.retry_in = shown.retry_in;
+  return same == shown;
+}
+
+std::string failure_countdown_script(std::chrono::seconds seconds) {
+  return "(() => { const status = document.getElementById('status');"
+         " if (status && status.hasAttribute('data-countdown')) {"
+         " status.dataset.seconds = '" +
+         std::to_string(seconds.count()) + "'; status.dispatchEvent(new Event('restart')); } })();";
 }
 
 }  // namespace mt

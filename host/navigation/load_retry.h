@@ -5,12 +5,18 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace mt {
 
+// Whether a navigation with the HTTP `method` may be sent again without the person asking: only
+// GET and HEAD. A form's post, or a method the engine did not say, is never repeated unasked.
+bool repeatable_method(std::string_view method);
+
 // When the host tries a failed address again by itself: on a growing delay, at once when the
 // network comes back, never two attempts at a time and never for an address it may not retry.
-// The clock is the caller's, so that tests can drive it.
+// Every attempt ends in a page or in the next attempt. The clock is the caller's, so that tests
+// can drive it.
 class LoadRetry {
  public:
   using Clock = std::chrono::steady_clock;
@@ -21,10 +27,19 @@ class LoadRetry {
                                                  Delay{16'000}, Delay{30'000}};
   // The least time between two attempts, however often the network says it is back.
   static constexpr Delay kSpacing{1'000};
+  // An attempt still under way after this long no longer holds back the network's return: its
+  // connection may have died with the network.
+  static constexpr Delay kStale{30'000};
 
   // A load of `address` failed at `now`. Only an address that `may_retry` is tried again by
   // the host; the backoff goes on while the same address keeps failing.
   void failed(const std::string& address, bool may_retry, Clock::time_point now);
+
+  // A load of the main frame ended at `now` without a page and without a network reason (an
+  // empty answer, a response the engine won't show, a cancellation, the content process
+  // ending). While the host is retrying, the next attempt is then scheduled unless one already
+  // is. Whether the schedule changed.
+  bool ended(Clock::time_point now);
 
   // A page was shown: the failure is over and a later one starts the backoff afresh.
   void succeeded();
@@ -43,9 +58,11 @@ class LoadRetry {
   std::optional<std::string> network_back(Clock::time_point now);
 
   bool failing() const { return !address_.empty(); }
+  bool under_way() const { return under_way_; }
 
  private:
   std::optional<std::string> attempt(Clock::time_point now);
+  void schedule_next(Clock::time_point now);
 
   std::string address_;
   bool may_retry_ = false;

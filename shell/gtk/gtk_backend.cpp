@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <utility>
 
 #include "host/bridge/bridge_names.h"
 #include "host/navigation/app_files.h"
@@ -401,7 +402,7 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
                    G_CALLBACK(&GtkBackend::on_load_progress), slot.get());
   g_signal_connect(view, "permission-request", G_CALLBACK(&GtkBackend::on_permission_request),
                    slot.get());
-  g_signal_connect(view, "decide-policy", G_CALLBACK(&GtkBackend::on_decide_policy), nullptr);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(&GtkBackend::on_decide_policy), slot.get());
   g_signal_connect(view, "create", G_CALLBACK(&GtkBackend::on_create), nullptr);
   g_signal_connect(view, "print", G_CALLBACK(&GtkBackend::on_print), nullptr);
   g_signal_connect(view, "run-file-chooser", G_CALLBACK(&GtkBackend::on_run_file_chooser),
@@ -465,8 +466,13 @@ void GtkBackend::set_zoom(WindowId id, double factor) {
 
 void GtkBackend::reload(WindowId id) {
   if (Slot* slot = find(id)) {
+    start_own_load(slot);
     webkit_web_view_reload(slot->view);
   }
+}
+
+void GtkBackend::start_own_load(Slot* slot) {
+  slot->superseding = slot->provisional;
 }
 
 Result<void> GtkBackend::set_app_icon(const std::vector<std::uint8_t>& png) {
@@ -488,14 +494,28 @@ Result<void> GtkBackend::set_app_icon(const std::vector<std::uint8_t>& png) {
   return {};
 }
 
-void GtkBackend::show_host_page(WindowId id, const std::string& html) {
+// The page stands in for the address in the history, as the engine's error pages do: going back
+// or forward to it, or reloading it, requests that address. Its own document is about:blank.
+void GtkBackend::show_host_page(WindowId id, const std::string& html,
+                                const std::string& stands_for) {
   if (Slot* slot = find(id)) {
-    webkit_web_view_load_html(slot->view, html.c_str(), "about:blank");
+    start_own_load(slot);
+    slot->host_page_pending = true;
+    webkit_web_view_load_alternate_html(slot->view, html.c_str(), stands_for.c_str(), nullptr);
+  }
+}
+
+void GtkBackend::run_script(WindowId id, const std::string& script) {
+  if (Slot* slot = find(id)) {
+    webkit_web_view_evaluate_javascript(slot->view, script.c_str(),
+                                        static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
   }
 }
 
 void GtkBackend::load(WindowId id, const std::string& address) {
   if (Slot* slot = find(id)) {
+    start_own_load(slot);
     webkit_web_view_load_uri(slot->view, address.c_str());
   }
 }
@@ -572,6 +592,7 @@ void GtkBackend::on_after_paint(GdkFrameClock* /*clock*/, gpointer self) {
 
 void GtkBackend::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer data) {
   auto* slot = static_cast<Slot*>(data);
+  slot->provisional = event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED;
   if (event == WEBKIT_LOAD_STARTED) {
     end_progress(slot);
     slot->progress.started(LoadProgress::Clock::now());
@@ -582,9 +603,15 @@ void GtkBackend::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event,
   }
   if (event == WEBKIT_LOAD_COMMITTED) {
     slot->tls_retried_uri.clear();
-    const char* uri = webkit_web_view_get_uri(slot->view);
+    // The host's page is the one document whose own address, about:blank, is not the one the
+    // engine reports.
+    WebKitWebResource* resource = webkit_web_view_get_main_resource(slot->view);
+    const char* document = resource == nullptr ? nullptr : webkit_web_resource_get_uri(resource);
+    const bool host_page =
+        std::exchange(slot->host_page_pending, false) && g_strcmp0(document, "about:blank") == 0;
+    const char* uri = host_page ? document : webkit_web_view_get_uri(slot->view);
     slot->committed_uri = uri == nullptr ? "" : uri;
-    slot->backend->core_->page_load(slot->id, PageLoadEvent::started);
+    slot->backend->core_->page_load(slot->id, PageLoadEvent::started, host_page);
   } else if (event == WEBKIT_LOAD_FINISHED) {
     slot->backend->core_->page_load(slot->id, PageLoadEvent::finished);
   }
@@ -622,24 +649,33 @@ gboolean GtkBackend::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent eve
                                     GError* error, gpointer data) {
   auto* slot = static_cast<Slot*>(data);
   end_progress(slot);
-  // An address the engine has no loader for, such as a mailto: link, leaves the page as it was:
-  // the engine's error page would replace it, and the address goes to no other program.
-  if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_SHOW_URI) ||
-      g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL)) {
+  slot->provisional = false;
+  // Nothing of this load was shown: the host hears of every such end, with a reason where the
+  // network gave one, unless it is the cancellation of a load the host itself replaced.
+  const bool shown = event != WEBKIT_LOAD_STARTED || uri == nullptr;
+  const bool replaced =
+      std::exchange(slot->superseding, false) &&
+      g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
+  const auto reason = shown ? std::nullopt
+                            : failure_from_glib({g_quark_to_string(error->domain), error->code},
+                                                slot->backend->network_available_);
+  Core& core = *slot->backend->core_;
+  if (reason) {
+    core.load_failed(slot->id, {uri, slot->methods.method_of(uri), *reason, error->message},
+                     LoadRetry::Clock::now());
     return TRUE;
   }
-  // A page that was already showing when its load failed stays as the engine leaves it.
-  if (event != WEBKIT_LOAD_STARTED || uri == nullptr) {
-    return FALSE;
+  if (!shown && !replaced) {
+    core.load_stopped(slot->id, LoadRetry::Clock::now());
   }
-  const auto reason = failure_from_glib({g_quark_to_string(error->domain), error->code},
-                                        slot->backend->network_available_);
-  if (!reason) {
-    return FALSE;
-  }
-  slot->backend->core_->load_failed(slot->id, uri, *reason, error->message,
-                                    LoadRetry::Clock::now());
-  return TRUE;
+  // An address the engine has no loader for, such as a mailto: link, leaves the page as it was:
+  // the engine's error page would replace it, and the address goes to no other program. Any
+  // other end without a network reason, and a page that was already showing, stay as the engine
+  // leaves them.
+  return g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_SHOW_URI) ||
+                 g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL)
+             ? TRUE
+             : FALSE;
 }
 
 gboolean GtkBackend::on_tls_error(WebKitWebView* view, const char* uri,
@@ -705,9 +741,17 @@ void GtkBackend::on_app_file_request(WebKitURISchemeRequest* request, gpointer s
 }
 
 gboolean GtkBackend::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
-                                      WebKitPolicyDecisionType type, gpointer /*data*/) {
+                                      WebKitPolicyDecisionType type, gpointer data) {
   switch (type) {
-    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+      // Kept for a failure of this navigation, which names its address but not its method.
+      WebKitURIRequest* request = webkit_navigation_action_get_request(
+          webkit_navigation_policy_decision_get_navigation_action(
+              WEBKIT_NAVIGATION_POLICY_DECISION(decision)));
+      const char* address = webkit_uri_request_get_uri(request);
+      const char* method = webkit_uri_request_get_http_method(request);
+      static_cast<Slot*>(data)->methods.asked(address == nullptr ? "" : address,
+                                              method == nullptr ? "" : method);
       // A download link cannot be told from an ordinary one here; downloads are stopped where
       // they surface instead, as the network session starts them.
       if (decide_navigation(false) == NavigationDecision::allow) {
@@ -716,6 +760,7 @@ gboolean GtkBackend::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecis
         webkit_policy_decision_ignore(decision);
       }
       return TRUE;
+    }
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
       if (!create_web_view_for_new_window()) {
         webkit_policy_decision_ignore(decision);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/navigation/load_progress.h"
+#include "host/navigation/navigation_methods.h"
 #include "shell/backend.h"
 #include "shell/gtk/web_session.h"
 #include "shell/instance_lock.h"
@@ -37,7 +38,8 @@ class GtkBackend final : public Backend {
                              const Url& page) override;
   void set_zoom(WindowId id, double factor) override;
   void reload(WindowId id) override;
-  void show_host_page(WindowId id, const std::string& html) override;
+  void show_host_page(WindowId id, const std::string& html, const std::string& stands_for) override;
+  void run_script(WindowId id, const std::string& script) override;
   void load(WindowId id, const std::string& address) override;
   void schedule_retry(WindowId id, std::optional<std::chrono::milliseconds> delay) override;
   Result<void> set_app_icon(const std::vector<std::uint8_t>& png) override;
@@ -68,9 +70,20 @@ class GtkBackend final : public Backend {
     // The address of the document on screen, as of its last commit; the engine's own current
     // address already names a navigation that has not committed yet.
     std::string committed_uri;
+    // Whether a load of the main frame has started and not yet committed or ended.
+    bool provisional = false;
+    // Set when the host starts a load over one still provisional: the engine then reports the
+    // older one cancelled, and that cancellation is no end of the new one.
+    bool superseding = false;
+    // Set while the host's own page is on its way: the engine's current address names the
+    // address that page stands for.
+    bool host_page_pending = false;
+    NavigationMethods methods;
   };
 
   Slot* find(WindowId id) const;
+  // Whatever the host loads replaces a load still provisional.
+  static void start_own_load(Slot* slot);
   Slot* find(WebKitWebView* view) const;
   void register_schemes();
   Slot* active() const;

@@ -18,9 +18,14 @@ class Unreachable(AppTestCase):
     def setUp(self):
         super().setUp()
         self.server_changed = False
+        self.listeners = []
 
     def tearDown(self):
         super().tearDown()
+        for listener in self.listeners:
+            # Shut down first: a thread blocked in accept() keeps a socket that is only closed.
+            listener.shutdown(socket.SHUT_RDWR)
+            listener.close()
         # A test that stopped or swapped the app's server leaves the usual one to the next.
         if self.server_changed:
             self.replace_own_server()
@@ -106,6 +111,129 @@ class Unreachable(AppTestCase):
         process.terminate()
         self.assertEqual(self.finish(process), (0, ""))
 
+    def test_an_empty_answer_leads_to_the_next_attempt(self):
+        self.stop_own_server()
+        process = self.launch()
+        window = self.main_window()
+        self.wait_text(window, "server isn", "Trying again")
+
+        # Back, but answering its first two loads of the address with nothing, as a proxy still
+        # warming up does: each ends an attempt without a page and without a network error.
+        self.replace_own_server()
+        body = (FIXTURES / "arrived.html").read_bytes()
+        answers = []
+
+        def warming_up(_request):
+            answers.append(time.monotonic())
+            if len(answers) <= 2:
+                return 204, {}, b""
+            return 200, {"Content-Type": "text/html; charset=utf-8",
+                         "Set-Cookie": f"mt_run={self.run_id}; Path=/; Secure; SameSite=Lax"}, body
+        self.own.add_route("/", warming_up)
+        seen = self.report("arrived", timeout=60)
+        self.assertEqual(seen["bridge"], "object")
+        self.assertEqual(len(answers), 3)
+        print(f"\nattempts after the server came back: "
+              f"{[round(t - answers[0], 1) for t in answers]} s")
+        process.terminate()
+        self.assertEqual(self.finish(process), (0, ""))
+
+    def test_a_form_that_failed_is_never_sent_again_unasked(self):
+        self.serve_start_page("form-post.html")
+        process = self.launch()
+        window = self.main_window()
+        self.report("form-ready")
+        self.stop_own_server()
+        self.keys(window, "s")
+        text = self.wait_text(window, "server isn", "Go back", "Back to", "not been sent again")
+        self.assertNotIn("Try again", text)
+        self.assertNotIn("Trying again", text)
+
+        # The server comes back: nothing is sent to the form's address, by any method, on the
+        # host's own. Longer than the first two steps of the schedule.
+        self.replace_own_server()
+        self.serve_start_page("form-post.html")
+        sent = []
+
+        def send(request):
+            sent.append(request.command)
+            return 200, {}, b"sent"
+        self.own.add_route("/send", send)
+        with self.assertRaises(TimeoutError):
+            self.own.wait_request("/send", timeout=8)
+        self.assertEqual(sent, [])
+        # The person asks: back to the form, from where it can be sent again. "Go back" is the
+        # page's first control.
+        self.keys(window, "Tab", "Return")
+        self.report("form-ready")
+        process.terminate()
+        self.assertEqual(self.finish(process), (0, ""))
+
+    def test_going_back_after_recovering_never_ends_on_the_hosts_page(self):
+        self.stop_own_server()
+        process = self.launch()
+        window = self.main_window()
+        self.wait_text(window, "server isn", "Trying again")
+        self.replace_own_server()
+        self.serve_start_page("back-probe.html")
+        first = self.report("back-probe", timeout=40)
+        self.assertEqual(first["visit"], 1)
+        # Whatever the entry before it, going back shows the application again within the first
+        # step of the schedule: either that entry requests the address anew, or there is none.
+        after = self.report("back-probe", timeout=4)
+        self.assertTrue(after["visit"] == 2 or after.get("stayed"), after)
+        text = self.text(window)
+        self.assertNotIn("answering", text)
+        self.assertNotIn("Trying", text)
+        process.terminate()
+        self.assertEqual(self.finish(process), (0, ""))
+
+    def test_the_window_shows_legible_text_while_attempts_keep_failing(self):
+        # Where the app's server was, something takes each connection and drops it at once.
+        self.stop_own_server()
+        listener = socket.socket()
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind(("127.0.0.1", OWN_PORT))
+        listener.listen(16)
+        self.listeners.append(listener)
+        connections = []
+
+        def accept():
+            while True:
+                try:
+                    connection, _ = listener.accept()
+                except OSError:
+                    return
+                connections.append(time.monotonic())
+                connection.close()
+        threading.Thread(target=accept, daemon=True).start()
+
+        process = self.launch()
+        window = self.main_window()
+        # A connection dropped at once reads as a failed handshake.
+        self.wait_text(window, "localhost", "Trying again")
+        watched_from = time.monotonic()
+
+        def attempts_since_watched():
+            # An attempt may open more than one connection at a time.
+            times = [t for t in connections if t > watched_from]
+            return sum(1 for i, t in enumerate(times) if i == 0 or t - times[i - 1] > 1)
+        samples = []
+        deadline = time.monotonic() + 30
+        while attempts_since_watched() < 2 and time.monotonic() < deadline:
+            samples.append(round(self.light_share(window), 4))
+            time.sleep(0.25)
+        # And for a second after the last one started, until it has failed.
+        settled = time.monotonic() + 1
+        while time.monotonic() < settled:
+            samples.append(round(self.light_share(window), 4))
+        self.assertEqual(attempts_since_watched(), 2, connections)
+        self.assertGreater(min(samples), 0.005, samples)
+        print(f"\n{len(samples)} samples over two failed attempts; the least light share "
+              f"{min(samples)}")
+        process.terminate()
+        self.assertEqual(self.finish(process), (0, ""))
+
     def test_an_untrusted_certificate_is_never_passed(self):
         subject = os.path.join(self.data_home, "other")
         subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
@@ -121,7 +249,7 @@ class Unreachable(AppTestCase):
         # Two more attempts on the schedule, and the site's content never arrives.
         with self.assertRaises(TimeoutError):
             self.report("arrived", timeout=8)
-        # Each failed attempt draws the page anew, so it is read again rather than caught once.
+        # The page stays on screen through the failed attempts.
         self.wait_text(window, "not secure", "localhost")
         # Quitting with the page on screen is an ordinary quit.
         self.keys(window, "ctrl+q")

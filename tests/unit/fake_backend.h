@@ -76,9 +76,16 @@ class FakeBackend : public shell::Backend {
     return {};
   }
 
-  void show_host_page(shell::WindowId id, const std::string& html) override {
+  void show_host_page(shell::WindowId id, const std::string& html,
+                      const std::string& stands_for) override {
     events.push_back("host page " + std::to_string(id));
     host_page = html;
+    host_page_stands_for = stands_for;
+  }
+
+  void run_script(shell::WindowId id, const std::string& script) override {
+    events.push_back("script " + std::to_string(id));
+    scripts.push_back(script);
   }
 
   void load(shell::WindowId id, const std::string& address) override {
@@ -110,6 +117,8 @@ class FakeBackend : public shell::Backend {
   std::vector<ZoomCall> zooms;
   std::map<shell::WindowId, std::string> urls;
   std::string host_page;
+  std::string host_page_stands_for;
+  std::vector<std::string> scripts;
 
  private:
   shell::Core* core_ = nullptr;

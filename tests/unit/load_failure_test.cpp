@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "fake_backend.h"
+#include "host/navigation/crash_recovery.h"
 #include "host/navigation/failure_page.h"
 #include "host/navigation/load_progress.h"
 #include "host/navigation/load_retry.h"
+#include "host/navigation/navigation_methods.h"
 #include "shell/core.h"
 #include "test_settings.h"
 
@@ -127,38 +129,60 @@ TEST_F(Retry, StartsAfreshAfterASuccessAndForAnotherAddress) {
   EXPECT_EQ(*retry_.next_attempt() - start_, 2s);
 }
 
-TEST_F(Retry, MakesOneAttemptAtATime) {
+TEST_F(Retry, MakesOneAttemptAtATimeButNeverRefusesTheNetworkForever) {
   retry_.failed(kAddress, true, start_);
   EXPECT_EQ(retry_.due(start_ + 2s), kAddress);
-  // Under way: neither the timer nor the network starts another.
-  EXPECT_EQ(retry_.due(start_ + 60s), std::nullopt);
-  EXPECT_EQ(retry_.network_back(start_ + 60s), std::nullopt);
+  // Under way: neither the timer nor the network starts another...
+  EXPECT_EQ(retry_.due(start_ + 20s), std::nullopt);
+  EXPECT_EQ(retry_.network_back(start_ + 20s), std::nullopt);
+  // ... until the attempt has hung for so long that its connection may have died with the network.
+  EXPECT_EQ(retry_.network_back(start_ + 2s + LoadRetry::kStale), kAddress);
 }
 
-TEST_F(Retry, TriesAtOnceWhenTheNetworkComesBackButNotInAStorm) {
+TEST_F(Retry, AnAttemptThatEndsWithoutAReasonLeadsToTheNextStep) {
   retry_.failed(kAddress, true, start_);
-  EXPECT_EQ(retry_.network_back(start_ + 10ms), kAddress);
-  retry_.failed(kAddress, true, start_ + 20ms);
-  // The network flaps: within a second of the last attempt, nothing more.
-  EXPECT_EQ(retry_.network_back(start_ + 500ms), std::nullopt);
-  EXPECT_EQ(retry_.network_back(start_ + 1010ms), kAddress);
-  // After the network came back, the backoff starts from its first step again.
-  retry_.failed(kAddress, true, start_ + 2s);
-  EXPECT_EQ(*retry_.next_attempt() - (start_ + 2s), 2s);
+  ASSERT_EQ(retry_.due(start_ + 2s), kAddress);
+  EXPECT_TRUE(retry_.ended(start_ + 3s));
+  EXPECT_FALSE(retry_.under_way());
+  EXPECT_EQ(*retry_.next_attempt() - (start_ + 3s), 4s);
+  // An end while the next attempt is already due changes nothing.
+  EXPECT_FALSE(retry_.ended(start_ + 4s));
+  EXPECT_EQ(*retry_.next_attempt() - (start_ + 3s), 4s);
+  // Ends mean nothing when the host is not retrying.
+  LoadRetry idle;
+  EXPECT_FALSE(idle.ended(start_));
+  LoadRetry foreign;
+  foreign.failed("https://elsewhere.example/", false, start_);
+  EXPECT_FALSE(foreign.ended(start_));
+  EXPECT_EQ(foreign.next_attempt(), std::nullopt);
 }
 
-TEST_F(Retry, NeverTriesAnAddressItMayNotAndNothingOnceStopped) {
-  retry_.failed("https://elsewhere.example/", false, start_);
-  EXPECT_TRUE(retry_.failing());
-  EXPECT_EQ(retry_.next_attempt(), std::nullopt);
-  EXPECT_EQ(retry_.due(start_ + 1h), std::nullopt);
-  EXPECT_EQ(retry_.network_back(start_ + 1h), std::nullopt);
+TEST(RepeatableMethod, OnlyLoadsThatRepeatWhatFailed) {
+  const struct {
+    const char* method;
+    bool repeatable;
+  } cases[] = {
+      {"GET", true},    {"HEAD", true},    {"get", true},   {"POST", false}, {"PUT", false},
+      {"PATCH", false}, {"DELETE", false}, {"GETS", false}, {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(repeatable_method(c.method), c.repeatable) << c.method;
+  }
+}
 
-  retry_.failed(kAddress, true, start_);
-  retry_.stop();
-  retry_.failed(kAddress, true, start_);
-  EXPECT_EQ(retry_.next_attempt(), std::nullopt);
-  EXPECT_EQ(retry_.network_back(start_ + 1h), std::nullopt);
+TEST(NavigationMethodsKept, TheLatestNavigationToAnAddressSaysItsMethod) {
+  NavigationMethods methods;
+  EXPECT_EQ(methods.method_of("https://app.example.test/send"), "");
+  methods.asked("https://app.example.test/send", "GET");
+  methods.asked("https://app.example.test/frame", "GET");
+  methods.asked("https://app.example.test/send", "POST");
+  EXPECT_EQ(methods.method_of("https://app.example.test/send"), "POST");
+  EXPECT_EQ(methods.method_of("https://app.example.test/frame"), "GET");
+  // Only the latest are kept: an address asked about long ago is no longer known.
+  for (std::size_t i = 0; i < NavigationMethods::kKept; ++i) {
+    methods.asked("https://app.example.test/" + std::to_string(i), "GET");
+  }
+  EXPECT_EQ(methods.method_of("https://app.example.test/send"), "");
 }
 
 TEST(LoadProgressLine, ShowsOnlyForALoadStillWaitingAfterHalfASecond) {
@@ -184,8 +208,14 @@ TEST(FailurePageText, NamesTheReasonAndTheServerInPlainWords) {
       {Reason::other, "The page could not be loaded"},
   };
   for (const auto& c : cases) {
-    const std::string page = failure_page(
-        {"Marvek Tolin", c.reason, "app.example.test", "https://app.example.test/", "", "", {}});
+    const std::string page = failure_page({"Marvek Tolin",
+                                           c.reason,
+                                           "app.example.test",
+                                           "https://app.example.test/",
+                                           true,
+                                           "",
+                                           "",
+                                           {}});
     EXPECT_NE(page.find(c.words), std::string::npos) << c.words;
     EXPECT_NE(page.find(R"(<span class="host">app.example.test</span>)"), std::string::npos);
     EXPECT_NE(page.find(R"(href="https://app.example.test/">Try again)"), std::string::npos);
@@ -195,38 +225,80 @@ TEST(FailurePageText, NamesTheReasonAndTheServerInPlainWords) {
 
 TEST(FailurePageText, ShowsTheEnginesWordsOnlyForOtherFailuresAndEscapesEverything) {
   const std::string hostile = "<img src=x onerror=alert(1)>@TITLE@\"'&";
-  const std::string other = failure_page(
-      {"Marvek Tolin", Reason::other, hostile, "https://x.example/?q=" + hostile, "", hostile, {}});
+  const std::string other = failure_page({"Marvek Tolin",
+                                          Reason::other,
+                                          hostile,
+                                          "https://x.example/?q=" + hostile,
+                                          true,
+                                          "",
+                                          hostile,
+                                          {}});
   EXPECT_EQ(other.find("<img"), std::string::npos);
   EXPECT_EQ(other.find("@TITLE@"), std::string::npos);
   EXPECT_NE(other.find(R"(<p class="detail">&lt;img src=x onerror=alert(1)&gt;&#64;TITLE&#64;)"),
             std::string::npos);
-  const std::string named = failure_page(
-      {"Marvek Tolin", Reason::no_answer, "x.example", "https://x.example/", "", "secret", {}});
+  const std::string named = failure_page({"Marvek Tolin",
+                                          Reason::no_answer,
+                                          "x.example",
+                                          "https://x.example/",
+                                          true,
+                                          "",
+                                          "secret",
+                                          {}});
   EXPECT_EQ(named.find("secret"), std::string::npos);
   // A long message is cut.
   const std::string long_message(5000, 'm');
-  const std::string cut = failure_page(
-      {"Marvek Tolin", Reason::other, "x.example", "https://x.example/", "", long_message, {}});
+  const std::string cut = failure_page({"Marvek Tolin",
+                                        Reason::other,
+                                        "x.example",
+                                        "https://x.example/",
+                                        true,
+                                        "",
+                                        long_message,
+                                        {}});
   EXPECT_EQ(cut.find(std::string(201, 'm')), std::string::npos);
   EXPECT_NE(cut.find(std::string(200, 'm')), std::string::npos);
 }
 
-TEST(FailurePageText, OffersTheWayBackAndTheCountdownOnlyWhereTheyApply) {
+TEST(FailurePageText, OffersTheWayBackTheCountdownAndTryAgainOnlyWhereTheyApply) {
   const std::string own = failure_page({"Marvek Tolin", Reason::no_answer, "app.example.test",
-                                        "https://app.example.test/", "", "", 8s});
+                                        "https://app.example.test/", true, "", "", 8s});
   EXPECT_NE(own.find(R"(data-seconds="8")"), std::string::npos);
+  EXPECT_NE(own.find(R"(href="https://app.example.test/">Try again)"), std::string::npos);
   EXPECT_EQ(own.find(R"(id="start")"), std::string::npos);
+  EXPECT_EQ(own.find(R"(id="back")"), std::string::npos);
   const std::string foreign = failure_page({"Marvek Tolin",
                                             Reason::no_answer,
                                             "x.example",
                                             "https://x.example/",
+                                            true,
                                             "https://app.example.test/",
                                             "",
                                             {}});
   EXPECT_EQ(foreign.find("data-seconds"), std::string::npos);
   EXPECT_NE(foreign.find(R"(href="https://app.example.test/">Back to Marvek Tolin)"),
             std::string::npos);
+  // What a form sent is not loaded again as a plain address: no "Try again", the way back.
+  const std::string posted = failure_page({"Marvek Tolin",
+                                           Reason::no_answer,
+                                           "app.example.test",
+                                           "https://app.example.test/send",
+                                           false,
+                                           "https://app.example.test/",
+                                           "",
+                                           {}});
+  EXPECT_EQ(posted.find("Try again"), std::string::npos);
+  EXPECT_EQ(posted.find(R"(href="https://app.example.test/send")"), std::string::npos);
+  EXPECT_NE(posted.find(R"(id="back")"), std::string::npos);
+  EXPECT_NE(posted.find("has not been sent again"), std::string::npos);
+  EXPECT_NE(posted.find(R"(href="https://app.example.test/">Back to Marvek Tolin)"),
+            std::string::npos);
+}
+
+TEST(FailurePageText, TheCountdownScriptCarriesOnlyItsNumber) {
+  const std::string script = failure_countdown_script(16s);
+  EXPECT_NE(script.find("status.dataset.seconds = '16'"), std::string::npos);
+  EXPECT_NE(script.find("hasAttribute('data-countdown')"), std::string::npos);
 }
 
 class CoreLoadFailure : public testing::Test {
@@ -243,27 +315,35 @@ class CoreLoadFailure : public testing::Test {
   const Clock::time_point start_ = Clock::now();
 };
 
+FailedLoad failed_load(std::string_view address, Reason reason = Reason::no_answer,
+                       std::string_view method = "GET") {
+  return {address, method, reason, "refused"};
+}
+
 TEST_F(CoreLoadFailure, ShowsItsPageAndRetriesTheApplicationsAddressUntilItLoads) {
-  core_.load_failed(main_, "https://app.example.test/inbox", Reason::no_answer, "refused", start_);
+  core_.load_failed(main_, failed_load("https://app.example.test/inbox"), start_);
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"host page 1", "retry 1 2000 ms"}));
   EXPECT_NE(backend_.host_page.find("app.example.test"), std::string::npos);
   EXPECT_NE(backend_.host_page.find(R"(data-seconds="2")"), std::string::npos);
+  // The page stands in for the address that failed, so that history leads back to it.
+  EXPECT_EQ(backend_.host_page_stands_for, "https://app.example.test/inbox");
 
   backend_.events.clear();
   core_.retry_due(main_, start_ + 2s);
   EXPECT_EQ(backend_.events,
             (std::vector<std::string>{"load 1 https://app.example.test/inbox", "retry 1 off"}));
 
+  // The attempt fails the same way: the page on screen only restarts its countdown.
   backend_.events.clear();
-  core_.load_failed(main_, "https://app.example.test/inbox", Reason::no_answer, "", start_ + 3s);
-  EXPECT_EQ(backend_.events.back(), "retry 1 4000 ms");
+  core_.load_failed(main_, failed_load("https://app.example.test/inbox"), start_ + 3s);
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"script 1", "retry 1 4000 ms"}));
+  EXPECT_NE(backend_.scripts.back().find("'4'"), std::string::npos);
 
   // The host's own page committing is no success; the address arriving is.
   backend_.events.clear();
-  backend_.urls[main_] = "about:blank";
-  core_.page_load(main_, shell::PageLoadEvent::started);
-  EXPECT_TRUE(backend_.events.empty());
   backend_.urls[main_] = "https://app.example.test/inbox";
+  core_.page_load(main_, shell::PageLoadEvent::started, true);
+  EXPECT_TRUE(backend_.events.empty());
   core_.page_load(main_, shell::PageLoadEvent::started);
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"retry 1 off"}));
   backend_.events.clear();
@@ -272,16 +352,104 @@ TEST_F(CoreLoadFailure, ShowsItsPageAndRetriesTheApplicationsAddressUntilItLoads
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"retry 1 off"}));
 }
 
+TEST_F(CoreLoadFailure, DrawsThePageAnewOnlyWhenItWouldSaySomethingElse) {
+  const std::string address = "https://app.example.test/";
+  core_.load_failed(main_, failed_load(address, Reason::offline), start_);
+  core_.retry_due(main_, start_ + 2s);
+  backend_.events.clear();
+  core_.load_failed(main_, failed_load(address, Reason::no_answer), start_ + 3s);
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"host page 1", "retry 1 4000 ms"}));
+  EXPECT_NE(backend_.host_page.find("isn’t answering"), std::string::npos);
+}
+
+// Whatever way an attempt ends, the next thing is the page or the next attempt, and the
+// network's return is heard afterwards.
+TEST_F(CoreLoadFailure, EveryWayAnAttemptEndsLeadsToThePageOrTheNextAttempt) {
+  using End = void (*)(shell::Core&, test::FakeBackend&, Clock::time_point);
+  const struct {
+    const char* way;
+    End end;
+    std::vector<std::string> then;
+    bool network_back_loads;
+  } cases[] = {
+      {"the page committed",
+       [](shell::Core& core, test::FakeBackend&, Clock::time_point) {
+         core.page_load(1, shell::PageLoadEvent::started);
+       },
+       {"retry 1 off"},
+       false},
+      {"a network failure",
+       [](shell::Core& core, test::FakeBackend&, Clock::time_point now) {
+         core.load_failed(1, failed_load("https://app.example.test/"), now);
+       },
+       {"script 1", "retry 1 4000 ms"},
+       true},
+      {"an end without a reason",
+       [](shell::Core& core, test::FakeBackend&, Clock::time_point now) {
+         core.load_stopped(1, now);
+       },
+       {"script 1", "retry 1 4000 ms"},
+       true},
+      {"the content process ended",
+       [](shell::Core& core, test::FakeBackend&, Clock::time_point now) {
+         core.web_process_terminated(1, now);
+       },
+       {"host page 1", "retry 1 4000 ms"},
+       true},
+  };
+  for (const auto& c : cases) {
+    test::FakeBackend backend;
+    shell::Core core{shell::Builder::make_default(), test::test_settings(), backend,
+                     test::test_key()};
+    backend.run(core);
+    backend.urls[main_] = "https://app.example.test/";
+    core.load_failed(main_, failed_load("https://app.example.test/"), start_);
+    core.retry_due(main_, start_ + 2s);
+    backend.events.clear();
+    c.end(core, backend, start_ + 3s);
+    EXPECT_EQ(backend.events, c.then) << c.way;
+    backend.events.clear();
+    core.network_back(start_ + 5s);
+    EXPECT_EQ(
+        !backend.events.empty() && backend.events.front() == "load 1 https://app.example.test/",
+        c.network_back_loads)
+        << c.way;
+  }
+}
+
 TEST_F(CoreLoadFailure, RetriesAtOnceWhenTheNetworkIsBack) {
-  core_.load_failed(main_, "https://app.example.test/", Reason::offline, "", start_);
+  core_.load_failed(main_, failed_load("https://app.example.test/", Reason::offline), start_);
   backend_.events.clear();
   core_.network_back(start_ + 5s);
   EXPECT_EQ(backend_.events,
             (std::vector<std::string>{"load 1 https://app.example.test/", "retry 1 off"}));
 }
 
+TEST_F(CoreLoadFailure, NeverSendsAFailedFormAgainUnasked) {
+  for (const char* method : {"POST", "PUT", ""}) {
+    test::FakeBackend backend;
+    shell::Core core{shell::Builder::make_default(), test::test_settings(), backend,
+                     test::test_key()};
+    backend.run(core);
+    backend.events.clear();
+    core.load_failed(main_, failed_load("https://app.example.test/send", Reason::no_answer, method),
+                     start_);
+    EXPECT_EQ(backend.events, (std::vector<std::string>{"host page 1", "retry 1 off"})) << method;
+    EXPECT_EQ(backend.host_page.find("Try again"), std::string::npos) << method;
+    EXPECT_NE(backend.host_page.find(R"(href="https://app.example.test/">Back to)"),
+              std::string::npos)
+        << method;
+    backend.events.clear();
+    core.load_stopped(main_, start_ + 1s);
+    core.network_back(start_ + 5s);
+    core.retry_due(main_, start_ + 1h);
+    EXPECT_EQ(backend.events, (std::vector<std::string>{"retry 1 off"})) << method;
+  }
+}
+
 TEST_F(CoreLoadFailure, LeavesAnotherSiteToTheUserWithAWayBack) {
-  core_.load_failed(main_, "https://elsewhere.example/page", Reason::host_not_found, "", start_);
+  core_.load_failed(main_, failed_load("https://elsewhere.example/page", Reason::host_not_found),
+                    start_);
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"host page 1", "retry 1 off"}));
   EXPECT_NE(backend_.host_page.find(R"(href="https://app.example.test/">Back to)"),
             std::string::npos);
@@ -291,17 +459,35 @@ TEST_F(CoreLoadFailure, LeavesAnotherSiteToTheUserWithAWayBack) {
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"retry 1 off"}));
 }
 
+TEST_F(CoreLoadFailure, AFailurePageThatKeepsCrashingGivesWayToTheCrashPage) {
+  core_.load_failed(main_, failed_load("https://app.example.test/send", Reason::no_answer, "POST"),
+                    start_);
+  for (int i = 0; i < CrashRecovery::kLimit; ++i) {
+    core_.web_process_terminated(main_, start_ + std::chrono::seconds(i));
+  }
+  EXPECT_NE(backend_.host_page.find("stopped unexpectedly"), std::string::npos);
+  // Its Reload repeats no post: it leads to the start page.
+  EXPECT_NE(backend_.host_page.find(R"(href="https://app.example.test/")"), std::string::npos);
+  EXPECT_EQ(backend_.host_page_stands_for, "https://app.example.test/");
+  backend_.events.clear();
+  core_.load_stopped(main_, start_ + 10s);
+  core_.network_back(start_ + 1h);
+  core_.retry_due(main_, start_ + 1h);
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"retry 1 off"}));
+}
+
 TEST_F(CoreLoadFailure, StopsWithTheWindowAndIgnoresWhatIsNoWebAddress) {
-  core_.load_failed(main_, "mailto:someone@example.test", Reason::other, "", start_);
-  core_.load_failed(42, "https://app.example.test/", Reason::other, "", start_);
+  core_.load_failed(main_, failed_load("mailto:someone@example.test", Reason::other), start_);
+  core_.load_failed(42, failed_load("https://app.example.test/", Reason::other), start_);
   EXPECT_TRUE(backend_.events.empty());
 
-  core_.load_failed(main_, "https://app.example.test/", Reason::no_answer, "", start_);
+  core_.load_failed(main_, failed_load("https://app.example.test/"), start_);
   backend_.attach(core_);
   core_.close_requested(main_);
   backend_.events.clear();
   core_.retry_due(main_, start_ + 1h);
   core_.network_back(start_ + 1h);
+  core_.load_stopped(main_, start_ + 1h);
   EXPECT_TRUE(backend_.events.empty());
 }
 

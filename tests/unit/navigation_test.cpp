@@ -129,9 +129,10 @@ TEST_F(CoreNavigation, ReloadsAfterACrashThenShowsTheCrashPageUntilReloadStartsO
   EXPECT_NE(backend_.host_page.find(R"(href="https://app.example.test/inbox?x=1")"),
             std::string::npos);
 
+  EXPECT_EQ(backend_.host_page_stands_for, "https://app.example.test/inbox?x=1");
+
   // The crash page itself loading does not start over; the Reload button's page does.
-  backend_.urls[main_] = "about:blank";
-  core_.page_load(main_, shell::PageLoadEvent::started);
+  core_.page_load(main_, shell::PageLoadEvent::started, true);
   core_.web_process_terminated(main_, now + 3s);
   EXPECT_EQ(backend_.events.back(), "host page 1");
   backend_.urls[main_] = "https://app.example.test/inbox?x=1";
