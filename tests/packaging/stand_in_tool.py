@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """One stand-in for each of Apple's tools that dist.sh runs (codesign, ditto, hdiutil, shasum, spctl,
-xcrun), by the name it is called by. Each call is logged as a JSON list of the tool and its
-arguments to $FAKE/log; the notary's answers and Gatekeeper's verdict come from
-$FAKE/answers.json. What a later step reads is made for real: ditto copies, hdiutil writes an image
-file that lists what it was made from (and that list to $FAKE/staged), the stapler adds bytes to
-the image, shasum sums with sha256sum."""
+xcrun) and for sleep, by the name it is called by. Each call is logged as a JSON list of the tool
+and its arguments to $FAKE/log; hdiutil's busy failures, the notary's answers and Gatekeeper's
+verdict come from $FAKE/answers.json. What a later step reads is made for real: ditto copies,
+hdiutil writes an image file that lists what it was made from (and that list to $FAKE/staged),
+the stapler adds bytes to the image, shasum sums with sha256sum. sleep returns at once."""
 
 import json
 import os
@@ -20,6 +20,12 @@ with open(fake / "log", "a") as log:
 answers = json.loads((fake / "answers.json").read_text())
 
 
+def calls_so_far(start):
+    """How many logged calls, this one included, begin with `start`."""
+    calls = [json.loads(line) for line in (fake / "log").read_text().splitlines()]
+    return sum(1 for call in calls if call[:len(start)] == start)
+
+
 def listing(folder):
     """Every path under `folder`, relative to it, a link with its target, without following it."""
     entries = []
@@ -33,6 +39,10 @@ def listing(folder):
 
 if tool == "ditto":
     shutil.copytree(args[0], args[1], symlinks=True)
+elif tool == "hdiutil" and args[0] == "create" and calls_so_far(["hdiutil", "create"]) <= \
+        answers.get("create_failures", 0):
+    print("hdiutil: create failed - Resource busy", file=sys.stderr)
+    sys.exit(1)
 elif tool == "hdiutil" and args[0] == "create":
     staged = "\n".join(listing(args[args.index("-srcfolder") + 1])) + "\n"
     (fake / "staged").write_text(staged)

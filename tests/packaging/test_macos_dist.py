@@ -15,6 +15,7 @@ from test_macos_packaging import (BUILD_IDENTITY, BUILD_VERSION, MACOS_DIR, PROD
 
 STAND_IN = Path(__file__).resolve().parent / "stand_in_tool.py"
 STAND_INS = ("codesign", "ditto", "hdiutil", "shasum", "spctl", "xcrun")
+WAITS = ("sleep",)
 
 IDENTITY = f"Developer ID Application: O'Brien & Sons ({TEAM})"
 KEY_ID = "2X9R4HXF34"
@@ -125,7 +126,7 @@ class DiskImageTest(unittest.TestCase):
         fake = self.scratch / "fake"
         tools = fake / "bin"
         tools.mkdir(parents=True)
-        for tool in STAND_INS:
+        for tool in STAND_INS + WAITS:
             (tools / tool).symlink_to(STAND_IN)
         (fake / "answers.json").write_text(json.dumps(answers))
         (fake / "log").write_text("")
@@ -219,6 +220,23 @@ class DiskImageTest(unittest.TestCase):
                                  capture_output=True, text=True)
         self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
         self.assertEqual(checked.stdout, f"{image}: OK\n")
+
+    def test_busy_image_making_is_tried_three_times(self):
+        for failures, status, attempts in [(1, 0, 2), (2, 0, 3), (3, 1, 3)]:
+            with self.subTest(failures=failures):
+                self.fresh()
+                create = stand_in_calls(plan(str(self.app), str(self.out), PRODUCT,
+                                             "Marvek-Tolin-1.0.0.dmg", "", None))[2]
+                self.assertEqual(create[:2], ["hdiutil", "create"])
+                calls = [create] + [["sleep", "5"], create] * (attempts - 1)
+                tools = self.stand_ins({"create_failures": failures})
+                run = self.dist(self.folder(""), {}, tools=tools)
+                self.assertEqual(run.returncode, status, run.stdout + run.stderr)
+                made = [call for call in self.calls(tools)
+                        if call[0] == "sleep" or call[:2] == ["hdiutil", "create"]]
+                self.assertEqual(made, calls)
+                signed = any(call[:2] == ["codesign", "--force"] for call in self.calls(tools))
+                self.assertEqual(signed, status == 0)
 
     def test_refused_image_fails_unstapled(self):
         for name, answers, shown in [
