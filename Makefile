@@ -2,17 +2,20 @@
 PRESET ?= dev
 BUILD := build/$(PRESET)
 PYTHON ?= python3
-# The app's executable: inside its bundle on a Mac.
+# The app's executable: inside its bundle on a Mac. The release artifact: the disk image of the
+# release bundle on a Mac, the .deb elsewhere.
 ifeq ($(shell uname -s),Darwin)
 APP := $(BUILD)/marvek-tolin-desktop.app/Contents/MacOS/marvek-tolin-desktop
+DIST := build/release/macos/dist.sh build/release/marvek-tolin-desktop.app build/release/dist
 else
 APP := $(BUILD)/marvek-tolin-desktop
+DIST := build/release/linux/dist.sh build/release/dist
 endif
 # Seconds per fuzz target: long for `make fuzz`, brief after the tests.
 FUZZ_SECONDS ?= 60
 TEST_FUZZ_SECONDS ?= 10
 
-.PHONY: run test build deps fuzz package soak bench
+.PHONY: run test build deps fuzz package dist soak bench
 
 run: build
 	@$(PYTHON) tools/run_demo.py --app $(APP) \
@@ -51,6 +54,14 @@ package: deps
 	cmake --preset release
 	cmake --build --preset release
 	cd build/release && cpack
+
+# The release artifacts, each with its SHA-256 sum, in build/release/dist: on a Mac the signed disk
+# image, notarized, stapled and checked when notary credentials are set (see the README's
+# Releases); on Linux the .deb.
+dist: deps
+	cmake --preset release
+	cmake --build --preset release
+	$(DIST)
 
 build: deps
 	cmake --preset $(PRESET)

@@ -1,6 +1,7 @@
 # Installs the application the freedesktop way (executable, desktop entry, AppStream metainfo,
 # hicolor icons) and packages it as a .deb with CPack; dpkg-shlibdeps works out the runtime
-# dependencies from the executable.
+# dependencies from the executable. linux/dist.sh in the build folder makes the release's .deb
+# with its sum.
 include(GNUInstallDirs)
 
 function(mt_linux_package target product_name description maker)
@@ -16,6 +17,11 @@ function(mt_linux_package target product_name description maker)
                  "${out}/${MARVEK_APP_ID}.desktop" @ONLY)
   configure_file("${PROJECT_SOURCE_DIR}/packaging/linux/app.metainfo.xml.in"
                  "${out}/${MARVEK_APP_ID}.metainfo.xml" @ONLY)
+  mt_shell_word(build_dir_sh "${PROJECT_BINARY_DIR}")
+  mt_shell_word(cpack_sh "${CMAKE_CPACK_COMMAND}")
+  configure_file("${PROJECT_SOURCE_DIR}/packaging/linux/dist.sh.in" "${out}/dist.sh" @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
 
   install(TARGETS ${target} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
   install(FILES "${out}/${MARVEK_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")

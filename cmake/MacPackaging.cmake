@@ -32,16 +32,29 @@ function(mt_shell_word out value)
   set(${out} "'${value}'" PARENT_SCOPE)
 endfunction()
 
+# Sets `out` to the disk image's file name: the product's name and the version, with a hyphen for
+# each run of characters that a download's address would have to escape.
+function(mt_disk_image_name out product version)
+  string(REGEX REPLACE "[^A-Za-z0-9._]+" "-" name "${product}-${version}")
+  string(REGEX REPLACE "^-+|-+$" "" name "${name}")
+  set(${out} "${name}.dmg" PARENT_SCOPE)
+endfunction()
+
 # Writes the macOS packaging files into `out_dir`: embedded-Info.plist (for the executable's
 # __TEXT,__info_plist section), Info.plist (for the bundle), entitlements.plist, requirement.txt
 # (only with a team: without one, codesign's own designated requirement is the safer one),
-# sign.sh, and verify.sh with the section reader it uses, macho_section.py.
+# sign.sh, verify.sh with the section reader it uses, macho_section.py, and dist.sh, which makes
+# the disk image.
 function(mt_write_mac_packaging out_dir executable product identifier version signing_identity
                                 team_id)
   mt_check_signing_settings("${signing_identity}" "${team_id}")
   # The identifier stands quoted in the requirement; the build settings' own check is stricter.
   if(NOT identifier MATCHES "^[A-Za-z0-9_.-]+$")
     message(FATAL_ERROR "the application identifier \"${identifier}\" cannot name a macOS app")
+  endif()
+  # The product names the bundle inside the disk image, and the image's volume.
+  if(product STREQUAL "" OR product MATCHES "[/:]" OR product MATCHES "^\\.")
+    message(FATAL_ERROR "the product name \"${product}\" cannot name a file on macOS")
   endif()
   set(templates "${MT_MAC_PACKAGING_DIR}")
   set(minimum_system "${MT_MACOS_MINIMUM}")
@@ -83,7 +96,10 @@ function(mt_write_mac_packaging out_dir executable product identifier version si
   mt_shell_word(team_id_sh "${team_id}")
   mt_shell_word(identifier_sh "${identifier}")
   mt_shell_word(executable_sh "${executable}")
-  foreach(script IN ITEMS sign.sh verify.sh)
+  mt_shell_word(product_sh "${product}")
+  mt_disk_image_name(image "${product}" "${version}")
+  mt_shell_word(image_sh "${image}")
+  foreach(script IN ITEMS sign.sh verify.sh dist.sh)
     configure_file("${templates}/${script}.in" "${out_dir}/${script}" @ONLY
                    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                     WORLD_READ WORLD_EXECUTE)

@@ -1,4 +1,5 @@
-"""Builds the .deb from a configured build folder and checks what it holds and asks for.
+"""Builds the .deb from a configured build folder, as the release does (linux/dist.sh), and checks
+what it holds and asks for, and the sum beside it.
 
     check_package.py <build folder> <application identifier>
 """
@@ -23,7 +24,11 @@ class DebianPackage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.out = tempfile.mkdtemp(prefix="mt-package-")
-        made = run("cpack", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", cls.out)
+        # An earlier version's package and sum, which must not be handed out beside this one.
+        for stale in (f"{NAME}_0.9.0_amd64.deb", f"{NAME}_0.9.0_amd64.deb.sha256"):
+            with open(os.path.join(cls.out, stale), "w") as file:
+                file.write("old\n")
+        made = run(os.path.join(BUILD, "linux", "dist.sh"), cls.out)
         if made.returncode != 0:
             raise AssertionError(made.stdout + made.stderr)
         debs = [name for name in os.listdir(cls.out) if name.endswith(".deb")]
@@ -35,6 +40,13 @@ class DebianPackage(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.out, ignore_errors=True)
+
+    def test_sum_beside_the_package_checks_it(self):
+        name = os.path.basename(self.deb)
+        self.assertEqual(sorted(os.listdir(self.out)), sorted([name, f"{name}.sha256", "root"]))
+        checked = run("sha256sum", "-c", f"{name}.sha256", cwd=self.out)
+        self.assertEqual((checked.returncode, checked.stdout), (0, f"{name}: OK\n"),
+                         checked.stderr)
 
     def field(self, name):
         return run("dpkg-deb", "-f", self.deb, name).stdout.strip()

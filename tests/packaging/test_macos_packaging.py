@@ -131,7 +131,7 @@ class MacPackagingTest(unittest.TestCase):
             self.assertFalse(requirement_file.exists(),
                              "without a team, codesign's own requirement is the stricter one")
 
-        for script in ("sign.sh", "verify.sh"):
+        for script in ("sign.sh", "verify.sh", "dist.sh"):
             path = folder / script
             self.assertTrue(os.access(path, os.X_OK), f"{script} is not executable")
             checked = subprocess.run(["sh", "-n", str(path)], capture_output=True, text=True)
