@@ -13,6 +13,7 @@
 
 #include "host/navigation/drag_notice.h"
 #include "host/navigation/load_progress.h"
+#include "host/navigation/navigation_methods.h"
 #include "shell/backend.h"
 
 @class MTAboutTarget;
@@ -47,7 +48,8 @@ class CocoaBackend final : public Backend {
                              const Url& page) override;
   void set_zoom(WindowId id, double factor) override;
   void reload(WindowId id) override;
-  void show_host_page(WindowId id, const std::string& html) override;
+  void show_host_page(WindowId id, const std::string& html, const std::string& stands_for) override;
+  void run_script(WindowId id, const std::string& script) override;
   void load(WindowId id, const std::string& address) override;
   void schedule_retry(WindowId id, std::optional<std::chrono::milliseconds> delay) override;
   // Decodes the record's whole icon container rather than `png` when it has one: the Dock draws
@@ -65,15 +67,17 @@ class CocoaBackend final : public Backend {
   std::optional<WindowId> window_of(WKWebView* view) const;
   // The address of the document on screen in window `id`, as of its last commit.
   std::string committed_url(WindowId id) const;
-  void page_committed(WindowId id);
+  void page_committed(WindowId id, WKNavigation* navigation);
+  // The engine asks whether `action` may go ahead in window `id`.
+  void navigation_decided(WindowId id, WKNavigationAction* action);
   // A navigation of the main frame of window `id` started; its address is not on screen yet.
-  void navigation_started(WindowId id);
+  void navigation_started(WindowId id, WKNavigation* navigation);
   // That navigation committed, finished, failed or stopped: the progress line goes.
   void navigation_ended(WindowId id);
   // The engine's estimate of the main frame's load progress changed.
   void progress_changed(WindowId id);
   // A navigation of the main frame failed before it committed, with `error`.
-  void provisional_navigation_failed(WindowId id, NSError* error);
+  void provisional_navigation_failed(WindowId id, WKNavigation* navigation, NSError* error);
   // The window `id` has closed: its web view goes, and the shell hears of it.
   void window_closed(WindowId id);
   // Whether a server that presents `trust` for `host` is the web application's own local server,
@@ -92,6 +96,14 @@ class CocoaBackend final : public Backend {
     std::string committed_url;
     // The address of the navigation under way, as the web view reported it when it started.
     std::string provisional_url;
+    // The navigation of the main frame started last: the failure of an older one, replaced by
+    // it, is no end of the load under way.
+    WKNavigation* latest_navigation = nil;
+    // The load of the host's own page, where the engine names it; on macOS 11 the flag stands
+    // for it until the next commit.
+    WKNavigation* host_navigation = nil;
+    bool host_page_pending = false;
+    NavigationMethods methods;
     LoadProgress progress;
     NSTimer* progress_timer = nil;
     NSTimer* retry_timer = nil;

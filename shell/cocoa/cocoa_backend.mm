@@ -14,6 +14,7 @@
 #include "host/navigation/load_failure.h"
 #include "host/navigation/load_retry.h"
 #include "host/navigation/server_trust.h"
+#import "shell/cocoa/alternate_content_macos11.h"
 #import "shell/cocoa/app_delegate.h"
 #import "shell/cocoa/cocoa_menu.h"
 #import "shell/cocoa/media_capture_macos11.h"
@@ -395,17 +396,35 @@ std::string CocoaBackend::committed_url(WindowId id) const {
   return slot == nullptr ? std::string() : slot->committed_url;
 }
 
-void CocoaBackend::page_committed(WindowId id) {
-  if (Slot* slot = find(id)) {
-    slot->committed_url = to_std(slot->view.URL.absoluteString);
-    core_->page_load(id, PageLoadEvent::started);
-  }
-}
-
-void CocoaBackend::navigation_started(WindowId id) {
+void CocoaBackend::page_committed(WindowId id, WKNavigation* navigation) {
   Slot* slot = find(id);
   if (slot == nullptr) {
     return;
+  }
+  const bool host_page = (navigation != nil && navigation == slot->host_navigation) ||
+                         std::exchange(slot->host_page_pending, false);
+  slot->host_navigation = nil;
+  // The host's page stands for an address that is not its own document's.
+  slot->committed_url = host_page ? "about:blank" : to_std(slot->view.URL.absoluteString);
+  core_->page_load(id, PageLoadEvent::started, host_page);
+}
+
+void CocoaBackend::navigation_decided(WindowId id, WKNavigationAction* action) {
+  Slot* slot = find(id);
+  // Kept for a failure of this navigation, which names its address but not its method.
+  if (slot != nullptr && action.targetFrame != nil && action.targetFrame.isMainFrame) {
+    slot->methods.asked(to_std(action.request.URL.absoluteString),
+                        to_std(action.request.HTTPMethod));
+  }
+}
+
+void CocoaBackend::navigation_started(WindowId id, WKNavigation* navigation) {
+  Slot* slot = find(id);
+  if (slot == nullptr) {
+    return;
+  }
+  if (navigation != nil) {
+    slot->latest_navigation = navigation;
   }
   // Until the navigation commits, the web view reports its address.
   slot->provisional_url = to_std(slot->view.URL.absoluteString);
@@ -444,17 +463,29 @@ void CocoaBackend::end_progress(Slot& slot) {
   slot.progress_line.hidden = YES;
 }
 
-void CocoaBackend::provisional_navigation_failed(WindowId id, NSError* error) {
+void CocoaBackend::provisional_navigation_failed(WindowId id, WKNavigation* navigation,
+                                                 NSError* error) {
   Slot* slot = find(id);
   if (slot == nullptr) {
     return;
   }
   end_progress(*slot);
+  if (navigation != nil && navigation == slot->host_navigation) {
+    slot->host_navigation = nil;
+  }
+  // A navigation that another replaced ends as the engine leaves it: the newer one's end counts.
+  if (navigation != nil && slot->latest_navigation != nil &&
+      navigation != slot->latest_navigation) {
+    return;
+  }
+  slot->host_page_pending = false;
   const auto reason =
       failure_from_nsurl({to_std(error.domain), static_cast<long>(error.code)}, network_available_);
-  // A cancelled load, a download stopped by the navigation policy or an address the engine has
-  // no loader for (mailto:) stays as the engine leaves it.
+  // A cancelled load, a response the engine won't show, a download stopped by the navigation
+  // policy or an address the engine has no loader for (mailto:) stays as the engine leaves it;
+  // the host hears that nothing was shown.
   if (!reason) {
+    core_->load_stopped(id, LoadRetry::Clock::now());
     return;
   }
   std::string address = failing_address(error);
@@ -464,7 +495,8 @@ void CocoaBackend::provisional_navigation_failed(WindowId id, NSError* error) {
   if (address.empty()) {
     address = to_std(slot->view.URL.absoluteString);
   }
-  core_->load_failed(id, address, *reason, to_std(error.localizedDescription),
+  const std::string method(slot->methods.method_of(address));
+  core_->load_failed(id, {address, method, *reason, to_std(error.localizedDescription)},
                      LoadRetry::Clock::now());
 }
 
@@ -521,7 +553,7 @@ void CocoaBackend::set_zoom(WindowId id, double factor) {
 
 void CocoaBackend::reload(WindowId id) {
   if (Slot* slot = find(id)) {
-    [slot->view reload];
+    slot->latest_navigation = [slot->view reload];
   }
 }
 
@@ -536,10 +568,37 @@ Result<void> CocoaBackend::set_app_icon(const std::vector<std::uint8_t>& png) {
   return {};
 }
 
-// With no base address the page is about:blank to the engine: no web page can navigate to it.
-void CocoaBackend::show_host_page(WindowId id, const std::string& html) {
+// The page stands in for the address in the history: going back or forward to it, or reloading
+// it, requests that address. Where neither way exists, it is an ordinary page at about:blank, to
+// which no web page can navigate.
+void CocoaBackend::show_host_page(WindowId id, const std::string& html,
+                                  const std::string& stands_for) {
+  Slot* slot = find(id);
+  if (slot == nullptr) {
+    return;
+  }
+  NSURL* url = [NSURL URLWithString:to_ns(stands_for)];
+  if (url != nil) {
+    if (@available(macOS 12.0, *)) {
+      slot->host_navigation = [slot->view loadSimulatedRequest:[NSURLRequest requestWithURL:url]
+                                            responseHTMLString:to_ns(html)];
+      slot->latest_navigation = slot->host_navigation;
+      return;
+    }
+    if ([slot->view respondsToSelector:@selector(_loadAlternateHTMLString:
+                                                                  baseURL:forUnreachableURL:)]) {
+      slot->host_page_pending = true;
+      [slot->view _loadAlternateHTMLString:to_ns(html) baseURL:nil forUnreachableURL:url];
+      return;
+    }
+  }
+  slot->host_page_pending = true;
+  slot->latest_navigation = [slot->view loadHTMLString:to_ns(html) baseURL:nil];
+}
+
+void CocoaBackend::run_script(WindowId id, const std::string& script) {
   if (Slot* slot = find(id)) {
-    [slot->view loadHTMLString:to_ns(html) baseURL:nil];
+    [slot->view evaluateJavaScript:to_ns(script) completionHandler:nil];
   }
 }
 
@@ -547,7 +606,7 @@ void CocoaBackend::load(WindowId id, const std::string& address) {
   Slot* slot = find(id);
   NSURL* url = [NSURL URLWithString:to_ns(address)];
   if (slot != nullptr && url != nil) {
-    [slot->view loadRequest:[NSURLRequest requestWithURL:url]];
+    slot->latest_navigation = [slot->view loadRequest:[NSURLRequest requestWithURL:url]];
   }
 }
 

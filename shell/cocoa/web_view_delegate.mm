@@ -40,13 +40,13 @@ NSString* const kEstimatedProgress = @"estimatedProgress";
 }
 
 - (void)webView:(WKWebView*)webView didStartProvisionalNavigation:(WKNavigation*)navigation {
-  _backend->navigation_started(_window);
+  _backend->navigation_started(_window, navigation);
 }
 
 // The page is about to paint: the progress line must not cover it.
 - (void)webView:(WKWebView*)webView didCommitNavigation:(WKNavigation*)navigation {
   _backend->navigation_ended(_window);
-  _backend->page_committed(_window);
+  _backend->page_committed(_window, navigation);
 }
 
 - (void)webView:(WKWebView*)webView didFinishNavigation:(WKNavigation*)navigation {
@@ -59,7 +59,7 @@ NSString* const kEstimatedProgress = @"estimatedProgress";
 - (void)webView:(WKWebView*)webView
     didFailProvisionalNavigation:(WKNavigation*)navigation
                        withError:(NSError*)error {
-  _backend->provisional_navigation_failed(_window, error);
+  _backend->provisional_navigation_failed(_window, navigation, error);
 }
 
 // The page had committed and is on screen: it stays as the engine leaves it.
@@ -72,6 +72,7 @@ NSString* const kEstimatedProgress = @"estimatedProgress";
 - (void)webView:(WKWebView*)webView
     decidePolicyForNavigationAction:(WKNavigationAction*)navigationAction
                     decisionHandler:(void (^)(WKNavigationActionPolicy))decisionHandler {
+  _backend->navigation_decided(_window, navigationAction);
   bool download = false;
   if (@available(macOS 11.3, *)) {
     download = navigationAction.shouldPerformDownload;

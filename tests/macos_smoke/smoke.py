@@ -15,7 +15,8 @@ is already running, leaving the first process with its one window; which app is 
 afterwards is printed. The app must end with status 0 both after Quit and after Command-W closes
 its window. Last, the app is started with its server down: the window must show the host's own
 page (the near-black page with light text on a screenshot), and once the server is up the page
-must arrive by itself within 40 seconds, with the bridge.
+must arrive by itself within 40 seconds, with the bridge; going back in the history from it must
+show the application's page again, never the host's.
 """
 
 import json
@@ -73,6 +74,8 @@ TITLE_BAR = 40
 # host tries again at most 30 s after its last attempt.
 HOST_PAGE_TIMEOUT = 30
 RECOVERY_TIMEOUT = 40
+# Going back from the page that arrived shows it again well within the schedule's first step.
+GOING_BACK_TIMEOUT = 8
 
 
 def jxa(script):
@@ -303,6 +306,21 @@ def wait_for_host_page(before, screenshot_path):
         time.sleep(1)
 
 
+def check_going_back(server):
+    """Failures of the page's going back once after it arrived: whatever the entry before it, the
+    application must show again (a new visit), or the page stay where there is none, within the
+    first step of the host's schedule; the host's page must never be the end."""
+    try:
+        seen = server.wait_report(lambda body: body.get("page") == "smoke-back",
+                                  timeout=GOING_BACK_TIMEOUT)
+    except Exception as error:  # noqa: BLE001 (told as a failure, with what the server saw)
+        return [f"going back after the page arrived did not lead to the page again: {error}"]
+    print("going back after recovering: " +
+          ("the page stayed (no entry before it)" if seen.get("stayed") else
+           f"the page arrived again (visit {seen.get('visit')})"))
+    return []
+
+
 def check_unreachable(app, cert, key, before, screenshot_path):
     """The app started while its server is down shows the host's page, then the application's
     page arrives by itself once the server is up; failures."""
@@ -316,6 +334,9 @@ def check_unreachable(app, cert, key, before, screenshot_path):
         failures += bring_to_front()
         failures += wait_for_host_page(before, screenshot_path)
         server = DemoServer(PORT, HERE / "site", cert, key).start()
+        probe = (HERE / "site" / "back-probe.html").read_bytes()
+        server.add_route("/", lambda _request: (200, {"Content-Type": "text/html; charset=utf-8"},
+                                                probe))
         back = time.monotonic()
         try:
             seen = server.wait_report(lambda body: body.get("page") == "smoke",
@@ -326,6 +347,7 @@ def check_unreachable(app, cert, key, before, screenshot_path):
             print(f"the page arrived {time.monotonic() - back:.1f} s after its server started")
             if seen.get("bridge") != "object":
                 failures.append(f"no bridge in the page that arrived: {seen.get('bridge')}")
+            failures += check_going_back(server)
     finally:
         subprocess.run(["osascript", "-e", f'tell application id "{IDENTIFIER}" to quit'],
                        check=False)

@@ -119,6 +119,7 @@ typedef NS_OPTIONS(NSUInteger, WKAudiovisualMediaTypes){
 // doc: webkit/wknavigationaction
 @interface WKNavigationAction : NSObject
 @property(readonly, copy) NSURLRequest* request;                               // doc: webkit/wknavigationaction/request
+@property(readonly, copy) WKFrameInfo* targetFrame;                            // doc: webkit/wknavigationaction/targetframe
 @property(readonly) BOOL shouldPerformDownload API_AVAILABLE(macos(11.3));     // doc: webkit/wknavigationaction/shouldperformdownload
 @end
 
@@ -230,6 +231,9 @@ API_AVAILABLE(macos(11.0))
 @property(getter=isInspectable) BOOL inspectable API_AVAILABLE(macos(13.3));   // doc: webkit/wkwebview/isinspectable
 - (WKNavigation*)loadRequest:(NSURLRequest*)request;                  // doc: webkit/wkwebview/load(_:)
 - (WKNavigation*)loadHTMLString:(NSString*)string baseURL:(NSURL*)baseURL;  // doc: webkit/wkwebview/loadhtmlstring(_:baseurl:)
+- (WKNavigation*)loadSimulatedRequest:(NSURLRequest*)request
+                   responseHTMLString:(NSString*)string
+    API_AVAILABLE(macos(12.0));  // doc: webkit/wkwebview/loadsimulatedrequest(_:responsehtml:)
 - (WKNavigation*)reload;                                              // doc: webkit/wkwebview/reload()
 - (void)stopLoading;                                                  // doc: webkit/wkwebview/stoploading()
 - (void)evaluateJavaScript:(NSString*)javaScriptString
