@@ -38,6 +38,27 @@ class Unreachable(AppTestCase):
         self.stop_own_server()
         type(self).own = DemoServer(OWN_PORT, FIXTURES, cert, key).start()
 
+    def dropping_listener(self, port=0):
+        """Something on `port` (a free one by default) that takes each connection and drops it
+        at once: its port, and the times of the connections as they come."""
+        listener = socket.socket()
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind(("127.0.0.1", port))
+        listener.listen(16)
+        self.listeners.append(listener)
+        connections = []
+
+        def accept():
+            while True:
+                try:
+                    connection, _ = listener.accept()
+                except OSError:
+                    return
+                connections.append(time.monotonic())
+                connection.close()
+        threading.Thread(target=accept, daemon=True).start()
+        return listener.getsockname()[1], connections
+
     def window_image(self, window, name="window.png"):
         path = os.path.join(self.data_home, name)
         subprocess.run(["import", "-window", window, path], env=self.display.env(), check=True,
@@ -191,22 +212,7 @@ class Unreachable(AppTestCase):
     def test_the_window_shows_legible_text_while_attempts_keep_failing(self):
         # Where the app's server was, something takes each connection and drops it at once.
         self.stop_own_server()
-        listener = socket.socket()
-        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        listener.bind(("127.0.0.1", OWN_PORT))
-        listener.listen(16)
-        self.listeners.append(listener)
-        connections = []
-
-        def accept():
-            while True:
-                try:
-                    connection, _ = listener.accept()
-                except OSError:
-                    return
-                connections.append(time.monotonic())
-                connection.close()
-        threading.Thread(target=accept, daemon=True).start()
+        _port, connections = self.dropping_listener(OWN_PORT)
 
         process = self.launch()
         window = self.main_window()
@@ -257,23 +263,8 @@ class Unreachable(AppTestCase):
 
     def test_another_site_that_fails_offers_the_way_back_and_is_left_alone(self):
         # A site that takes each connection and drops it at once, counting them.
-        listener = socket.socket()
-        listener.bind(("127.0.0.1", 0))
-        listener.listen(16)
-        self.addCleanup(listener.close)
-        connections = []
-
-        def accept():
-            while True:
-                try:
-                    connection, _ = listener.accept()
-                except OSError:
-                    return
-                connections.append(time.monotonic())
-                connection.close()
-        threading.Thread(target=accept, daemon=True).start()
-
-        nowhere = f"https://127.0.0.1:{listener.getsockname()[1]}/"
+        port, connections = self.dropping_listener()
+        nowhere = f"https://127.0.0.1:{port}/"
         page = (FIXTURES / "leave-for-nowhere.html").read_bytes().replace(b"@TO@",
                                                                            nowhere.encode())
         self.own.add_route("/", lambda _request: (200, {
