@@ -308,7 +308,7 @@ tool=${0##*/}
 } >> "$FAKE/log"
 case "$tool $*" in
   "codesign -d -vvvvvv "*) cat "$FAKE/details" >&2 ;;
-  "codesign -d --entitlements :- "*) cat "$FAKE/entitlements" ;;
+  "codesign -d --entitlements - --xml "*) cat "$FAKE/entitlements" ;;
   "codesign -d -r- "*) echo "Executable=$3" >&2; cat "$FAKE/requirement" ;;
   "lipo -archs "*) cat "$FAKE/archs" ;;
   "vtool -show-build "* | "otool -l "*) cat "$FAKE/build" ;;
