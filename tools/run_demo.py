@@ -119,6 +119,19 @@ def take_terminal():
     return give_back
 
 
+STOP_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
+
+
+def on_stop_signal(_number, _frame):
+    """The first stop signal ends the run. Every later one is ignored from here on, before
+    anything else can happen: `make` passes a signal of its process group on, a user repeats
+    Ctrl-C, and a second exception in the middle of the orderly end would cut it short and leave
+    the app, the display and its window manager running."""
+    for stop in STOP_SIGNALS:
+        signal.signal(stop, signal.SIG_IGN)
+    raise SystemExit(0)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--app", required=True)
@@ -128,8 +141,11 @@ def main():
     parser.add_argument("--screenshot", required=True)
     args = parser.parse_args()
 
-    # Ctrl-C and a plain kill end everything this script started, in order.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    # Ctrl-C, a plain kill and a hang-up end everything this script started, in order. A
+    # Ctrl-C that the shell has us ignore (started in the background) stays ignored.
+    for stop in STOP_SIGNALS:
+        if signal.getsignal(stop) is not signal.SIG_IGN:
+            signal.signal(stop, on_stop_signal)
     give_back_terminal = take_terminal()
     try:
         return run(args)
@@ -175,9 +191,9 @@ def run(args):
     except (KeyboardInterrupt, SystemExit):
         return 0
     finally:
-        # A second Ctrl-C must not cut the orderly end short.
-        signal.signal(signal.SIGINT, signal.SIG_IGN)
-        signal.signal(signal.SIGTERM, signal.SIG_IGN)
+        # No stop signal may cut the orderly end short.
+        for stop in STOP_SIGNALS:
+            signal.signal(stop, signal.SIG_IGN)
         if app is not None and app.poll() is None:
             app.terminate()
             app.wait()
