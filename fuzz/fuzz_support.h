@@ -116,6 +116,24 @@ inline void check_script_json(const nlohmann::json& value) {
   }
 }
 
+// Whether `ours` is the JSON library's parse message `library`, or that message with the middle of
+// its quote of what was read cut out and marked "<N bytes cut>", N the bytes left out.
+inline bool same_parse_message(const std::string& ours, const std::string& library) {
+  if (ours == library) {
+    return true;
+  }
+  const std::size_t marker_end = ours.find(" bytes cut>");
+  const std::size_t marker = ours.rfind('<', marker_end);
+  if (marker_end == std::string::npos || marker == std::string::npos ||
+      ours.size() >= library.size()) {
+    return false;
+  }
+  const std::string_view head = std::string_view(ours).substr(0, marker);
+  const std::string_view tail = std::string_view(ours).substr(marker_end + 11);
+  return std::string_view(library).starts_with(head) && std::string_view(library).ends_with(tail) &&
+         head.size() + tail.size() <= library.size();
+}
+
 inline bool same_request(const CommandRequest& a, const CommandRequest& b) {
   return a.command == b.command && a.success_callback == b.success_callback &&
          a.error_callback == b.error_callback && a.key == b.key && a.origin == b.origin &&
