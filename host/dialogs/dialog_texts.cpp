@@ -18,4 +18,19 @@ std::string dialog_site_line(const Origin& frame, const Origin& application,
   return site + " says:";
 }
 
+SignInTexts sign_in_texts(std::string_view host, std::string_view realm, long previous_failures) {
+  SignInTexts texts{"Sign in to " + std::string(host), ""};
+  if (previous_failures > 0) {
+    texts.detail = "The user name or password was not accepted. Try again.";
+  }
+  if (!realm.empty()) {
+    if (!texts.detail.empty()) {
+      texts.detail += "\n";
+    }
+    // Quoted, as the server chose these words, not the application.
+    texts.detail += "The server says: \u201C" + std::string(realm) + "\u201D";
+  }
+  return texts;
+}
+
 }  // namespace mt

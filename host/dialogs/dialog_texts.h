@@ -15,6 +15,14 @@ namespace mt {
 std::string dialog_site_line(const Origin& frame, const Origin& application,
                              std::string_view application_name);
 
+// What the sign-in sheet for an HTTP authentication challenge says: its heading names the host,
+// its detail the realm the server gave (if any), and after a failed attempt that it failed.
+struct SignInTexts {
+  std::string heading;
+  std::string detail;
+};
+SignInTexts sign_in_texts(std::string_view host, std::string_view realm, long previous_failures);
+
 // The choice a dialog offers once a page has opened several in quick succession.
 inline constexpr std::string_view kStopDialogsText = "Don't show more dialogs from this page";
 

@@ -139,5 +139,29 @@ TEST(DialogSiteLine, NamesTheAskingFramesSite) {
   EXPECT_EQ(dialog_site_line(local, local, "Marvek Tolin"), "Marvek Tolin (localhost:8443) says:");
 }
 
+TEST(SignInTexts, NameTheHostTheRealmAndAFailedAttempt) {
+  const struct {
+    const char* realm;
+    long failures;
+    SignInTexts expected;
+  } cases[] = {
+      {"Records", 0, {"Sign in to app.example.com", "The server says: \u201CRecords\u201D"}},
+      {"", 0, {"Sign in to app.example.com", ""}},
+      {"Records",
+       2,
+       {"Sign in to app.example.com",
+        "The user name or password was not accepted. Try again.\n"
+        "The server says: \u201CRecords\u201D"}},
+      {"",
+       1,
+       {"Sign in to app.example.com", "The user name or password was not accepted. Try again."}},
+  };
+  for (const auto& [realm, failures, expected] : cases) {
+    const SignInTexts texts = sign_in_texts("app.example.com", realm, failures);
+    EXPECT_EQ(texts.heading, expected.heading);
+    EXPECT_EQ(texts.detail, expected.detail) << realm << failures;
+  }
+}
+
 }  // namespace
 }  // namespace mt
