@@ -130,8 +130,9 @@ bool is_continuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+// Replaces the first `from`: the library's words come before what it quotes of the text.
 void replace_once(std::string& text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.rfind(from);
+  const std::size_t at = text.find(from);
   if (at != std::string::npos) {
     text.replace(at, from.size(), to);
   }
@@ -198,10 +199,10 @@ Result<void> check_json_syntax(std::string_view text) {
     case Fault::Kind::lexer: {
       // The library reads as far past where it resumed here as in the stand-in.
       const std::size_t read = fault->resume + (events.read - resume_at);
+      replace_once(message, from_stand_in, "at " + position(text, read, false) + ":");
       replace_once(message, "last read: '" + events.last_read + "'",
                    "last read: '" +
                        quote_what_was_read(text.substr(fault->record, read - fault->record)) + "'");
-      replace_once(message, from_stand_in, "at " + position(text, read, false) + ":");
       break;
     }
     case Fault::Kind::overflow:

@@ -116,6 +116,9 @@ TEST(JsonSyntaxMessage, OrdinaryFaultsGetTheLibrarysMessage) {
       "{\"a\":[{\"b\":{\"c\":[1,2,{\"d\":tru}]}}]}",
       "{\"a\":[{\"b\":{\"c\":[1,2,{\"d\"::}]}}]}",
       "[\"x\",\r\n\t 12, nulll]",
+      // What was read may look like the library's own words.
+      "{\"coat line 1, column 3:\xFF",
+      "[\"parse error at line 1, column 2: last read: '\", tru",
   };
   for (const std::string& text : cases) {
     const std::string expected = library_message(text);
