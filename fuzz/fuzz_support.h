@@ -116,6 +116,32 @@ inline void check_script_json(const nlohmann::json& value) {
   }
 }
 
+// Whether `ours` is the JSON library's parse message `library`, or that message with the middle of
+// its quote of what was read cut out and marked "<N bytes cut>". The text read may hold the
+// marker's words too, so each place they appear is tried as the cut.
+inline bool same_parse_message(const std::string& ours, const std::string& library) {
+  if (ours == library) {
+    return true;
+  }
+  const std::string_view text(ours);
+  const std::string_view whole(library);
+  const std::string_view words = " bytes cut>";
+  for (std::size_t end = text.find(words); end != std::string_view::npos;
+       end = text.find(words, end + 1)) {
+    const std::size_t start = text.rfind('<', end);
+    if (start == std::string_view::npos) {
+      continue;
+    }
+    const std::string_view head = text.substr(0, start);
+    const std::string_view tail = text.substr(end + words.size());
+    if (head.size() + tail.size() <= whole.size() && whole.starts_with(head) &&
+        whole.ends_with(tail)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 inline bool same_request(const CommandRequest& a, const CommandRequest& b) {
   return a.command == b.command && a.success_callback == b.success_callback &&
          a.error_callback == b.error_callback && a.key == b.key && a.origin == b.origin &&

@@ -35,7 +35,7 @@ void check_decoded(const mt::HttpRequest& request, const mt::CommandRequest& dec
 }
 
 // The syntax check reads JSON exactly as the library does, and a body that does not parse gets
-// the library's own message.
+// the library's own message, its quote of what was read cut when long.
 void check_json_body(const mt::HttpRequest& request,
                      const mt::Result<mt::CommandRequest>& decoded) {
   const bool accepted = nlohmann::json::accept(request.body);
@@ -51,7 +51,7 @@ void check_json_body(const mt::HttpRequest& request,
   }
   // Only the body's own problem comes after every header's.
   if (decoded.error().message.starts_with("[json.exception.")) {
-    MT_FUZZ_CHECK(decoded.error().message == message);
+    MT_FUZZ_CHECK(mt::fuzz::same_parse_message(decoded.error().message, message));
   }
 }
 

@@ -145,6 +145,8 @@ void check_against_reference(std::string_view message, const mt::Url& origin,
     const std::string got = decoded.ok() ? std::string() : decoded.error().message;
     // Repeated names are where the decoder is stricter about header values.
     MT_FUZZ_CHECK(got == expected.error ||
+                  (got.starts_with("[json.exception.") &&
+                   mt::fuzz::same_parse_message(got, expected.error)) ||
                   (got == "message option headers must have string values" &&
                    expected.error.empty() && header_names_repeat(message)));
     return;

@@ -70,21 +70,41 @@ std::size_t utf8_sequence(std::string_view text, std::size_t at) {
   return length;
 }
 
-// The end of the string token whose opening quote is at `at`, or 0 when it is not well formed.
-std::size_t checked_string_end(std::string_view text, std::size_t at) {
+// A token's end, or where reading it goes wrong.
+struct Scan {
+  // Past the token; 0 when it is not well formed.
+  std::size_t end = 0;
+  // When it is not: the first position from which the library, reading afresh in `state`, goes
+  // wrong as it does here; the end of the text when the text ends too soon.
+  std::size_t resume = 0;
+  std::string_view state;
+};
+
+Scan ended_at(std::size_t end) {
+  return {end, 0, {}};
+}
+
+Scan failed_at(std::size_t resume, std::string_view state) {
+  return {0, resume, state};
+}
+
+// The string token whose opening quote is at `at`. A fault is found at the start of the escape,
+// the multi-byte character or the byte that the library stops in.
+Scan scan_string(std::string_view text, std::size_t at) {
   ++at;
   while (at < text.size()) {
+    const std::size_t unit = at;
     const unsigned char c = byte_at(text, at);
     if (c == '"') {
-      return at + 1;
+      return ended_at(at + 1);
     }
     if (c < 0x20) {
-      return 0;
+      return failed_at(unit, "\"");
     }
     if (c >= 0x80) {
       const std::size_t length = utf8_sequence(text, at);
       if (length == 0) {
-        return 0;
+        return failed_at(unit, "\"");
       }
       at += length;
       continue;
@@ -99,26 +119,26 @@ std::size_t checked_string_end(std::string_view text, std::size_t at) {
       continue;
     }
     if (escaped != 'u') {
-      return 0;
+      return failed_at(unit, "\"");
     }
-    const int unit = code_unit(text, at + 2);
-    if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) {
-      return 0;
+    const int code = code_unit(text, at + 2);
+    if (code < 0 || (code >= 0xDC00 && code <= 0xDFFF)) {
+      return failed_at(unit, "\"");
     }
     at += 6;
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
+    if (code >= 0xD800 && code <= 0xDBFF) {
       // A high surrogate must be followed by an escaped low one.
       if (byte_at(text, at) != '\\' || byte_at(text, at + 1) != 'u') {
-        return 0;
+        return failed_at(unit, "\"");
       }
       const int low = code_unit(text, at + 2);
       if (low < 0xDC00 || low > 0xDFFF) {
-        return 0;
+        return failed_at(unit, "\"");
       }
       at += 6;
     }
   }
-  return 0;
+  return failed_at(text.size(), "\"");
 }
 
 std::size_t digits_end(std::string_view text, std::size_t at) {
@@ -128,50 +148,63 @@ std::size_t digits_end(std::string_view text, std::size_t at) {
   return at;
 }
 
-// The end of the number token at `at`, or 0 when it is not well formed or not finite.
-std::size_t checked_number_end(std::string_view text, std::size_t at) {
-  const std::size_t start = at;
+// The number token at `at`. A fault is found at the character that does not fit, with the
+// library's reading of the number so far.
+Scan scan_number(std::string_view text, std::size_t at) {
   if (byte_at(text, at) == '-') {
     ++at;
   }
   if (!is_ascii_digit(static_cast<char>(byte_at(text, at)))) {
-    return 0;
+    return failed_at(at, "-");
   }
-  const std::size_t integer_end = byte_at(text, at) == '0' ? at + 1 : digits_end(text, at);
-  // Digits before the point bound the number's magnitude, with the exponent.
-  const std::size_t integer_digits = integer_end - at;
-  at = integer_end;
+  at = byte_at(text, at) == '0' ? at + 1 : digits_end(text, at);
   if (byte_at(text, at) == '.') {
     const std::size_t end = digits_end(text, at + 1);
     if (end == at + 1) {
-      return 0;
+      return failed_at(end, "0.");
     }
     at = end;
   }
-  std::uint32_t exponent = 0;
-  bool negative_exponent = false;
   if (byte_at(text, at) == 'e' || byte_at(text, at) == 'E') {
     ++at;
+    std::string_view state = "0e";
     if (byte_at(text, at) == '+' || byte_at(text, at) == '-') {
-      negative_exponent = byte_at(text, at) == '-';
+      state = "0e+";
       ++at;
     }
     const std::size_t end = digits_end(text, at);
     if (end == at) {
-      return 0;
+      return failed_at(at, state);
     }
-    for (; at < end; ++at) {
-      exponent = std::min<std::uint32_t>(exponent * 10 + static_cast<std::uint32_t>(text[at] - '0'),
-                                         100000);
+    at = end;
+  }
+  return ended_at(at);
+}
+
+// Whether the well-formed number `number` is finite as the library reads it.
+bool is_finite(std::string_view number) {
+  std::size_t at = number.starts_with('-') ? 1 : 0;
+  const std::size_t integer_end = digits_end(number, at);
+  // Digits before the point bound the number's magnitude, with the exponent.
+  const std::size_t integer_digits = integer_end - at;
+  std::uint32_t exponent = 0;
+  bool negative_exponent = false;
+  at = number.find_first_of("eE");
+  if (at != std::string_view::npos) {
+    ++at;
+    if (number[at] == '+' || number[at] == '-') {
+      negative_exponent = number[at] == '-';
+      ++at;
+    }
+    for (; at < number.size(); ++at) {
+      exponent = std::min<std::uint32_t>(
+          exponent * 10 + static_cast<std::uint32_t>(number[at] - '0'), 100000);
     }
   }
   // Below 10^300 a number is surely finite; past it, the library's own reading of the token says
   // whether it overflows.
   const std::size_t magnitude = integer_digits + (negative_exponent ? 0 : exponent);
-  if (magnitude > 300 && !nlohmann::json::accept(text.substr(start, at - start))) {
-    return 0;
-  }
-  return at;
+  return magnitude <= 300 || nlohmann::json::accept(number);
 }
 
 std::size_t literal_end(std::string_view text, std::size_t at) {
@@ -183,16 +216,36 @@ std::size_t literal_end(std::string_view text, std::size_t at) {
   return 0;
 }
 
-// The end of the string, number or literal at `at`, or 0.
-std::size_t checked_scalar_end(std::string_view text, std::size_t at) {
-  const char c = static_cast<char>(byte_at(text, at));
+// One token as the library's lexer reads it at `at`, blanks already skipped.
+struct Token {
+  enum class Type { structural, literal, string, number, end, faulty };
+  Type type;
+  Scan scan;
+};
+
+Token lex(std::string_view text, std::size_t at) {
+  using Type = Token::Type;
+  // The library reads a NUL byte where a token would start as the end of the input.
+  if (at >= text.size() || text[at] == '\0') {
+    return {Type::end, ended_at(at)};
+  }
+  const char c = text[at];
+  if (std::string_view("[]{}:,").find(c) != std::string_view::npos) {
+    return {Type::structural, ended_at(at + 1)};
+  }
   if (c == '"') {
-    return checked_string_end(text, at);
+    const Scan scan = scan_string(text, at);
+    return {scan.end == 0 ? Type::faulty : Type::string, scan};
   }
   if (c == '-' || is_ascii_digit(c)) {
-    return checked_number_end(text, at);
+    const Scan scan = scan_number(text, at);
+    return {scan.end == 0 ? Type::faulty : Type::number, scan};
   }
-  return literal_end(text, at);
+  if (const std::size_t end = literal_end(text, at); end != 0) {
+    return {Type::literal, ended_at(end)};
+  }
+  // A misspelt literal or a character that starts no token: the library stops within five.
+  return {Type::faulty, failed_at(at, "")};
 }
 
 std::size_t after_byte_order_mark(std::string_view text) {
@@ -217,66 +270,119 @@ void append_utf8(std::string& out, std::uint32_t code) {
   }
 }
 
-// Where a member's value starts, after its name and colon at `at`; 0 when they are not there.
-std::size_t member_value_start(std::string_view text, std::size_t at) {
-  if (byte_at(text, at) != '"' || (at = checked_string_end(text, at)) == 0) {
-    return 0;
-  }
-  at = skip_blanks(text, at);
-  return byte_at(text, at) == ':' ? skip_blanks(text, at + 1) : 0;
-}
-
 }  // namespace
 
-bool is_valid(std::string_view text) {
+std::optional<Fault> find_fault(std::string_view text) {
+  using Place = Fault::Place;
+  using Type = Token::Type;
   // Open containers, innermost last: true for an object.
   std::vector<bool> open;
+  std::size_t record = 0;
+  Place place = Place::first_value;
   std::size_t at = skip_blanks(text, after_byte_order_mark(text));
-  bool want_value = true;
+  const auto after_value = [&open] {
+    return open.empty() ? Place::after_value
+                        : (open.back() ? Place::after_member : Place::after_item);
+  };
+  const auto fault = [&](std::size_t start, const Token& token) {
+    Fault found{place, start, Fault::Kind::unexpected, token.scan.end, false, 0, {}, record};
+    if (token.type == Type::end) {
+      found.token_end = start + 1;
+    } else if (token.type == Type::number) {
+      found.number = true;
+    } else if (token.type == Type::faulty) {
+      found.kind = Fault::Kind::lexer;
+      found.resume = token.scan.resume;
+      found.state = token.scan.state;
+    }
+    return found;
+  };
   while (true) {
-    if (want_value) {
-      const char c = static_cast<char>(byte_at(text, at));
-      if (at < text.size() && (c == '{' || c == '[')) {
-        at = skip_blanks(text, at + 1);
-        const char close = c == '{' ? '}' : ']';
-        if (byte_at(text, at) == close) {
-          ++at;
-          want_value = false;
-        } else {
-          open.push_back(c == '{');
-        }
-      } else {
-        const std::size_t end = at < text.size() ? checked_scalar_end(text, at) : 0;
-        if (end == 0) {
-          return false;
-        }
-        at = end;
-        want_value = false;
-      }
-      if (want_value && open.back() && (at = member_value_start(text, at)) == 0) {
-        return false;
-      }
-      continue;
-    }
     at = skip_blanks(text, at);
-    if (open.empty()) {
-      // The library reads a NUL byte where a token would start as the end of the input.
-      return at == text.size() || text[at] == '\0';
-    }
-    const unsigned char c = byte_at(text, at);
-    if (c == ',') {
-      at = skip_blanks(text, at + 1);
-      want_value = true;
-      if (open.back() && (at = member_value_start(text, at)) == 0) {
-        return false;
+    const char c = static_cast<char>(byte_at(text, at));
+    const bool here = at < text.size();
+    switch (place) {
+      case Place::first_value:
+      case Place::first_item:
+      case Place::next_item:
+      case Place::member_value: {
+        if (here && (c == '{' || c == '[')) {
+          at = skip_blanks(text, at + 1);
+          if (at < text.size() && text[at] == (c == '{' ? '}' : ']')) {
+            ++at;
+            place = after_value();
+          } else {
+            open.push_back(c == '{');
+            place = c == '{' ? Place::first_name : Place::first_item;
+          }
+          continue;
+        }
+        const Token token = lex(text, at);
+        if (token.type == Type::string || token.type == Type::number ||
+            (token.type == Type::faulty && (c == '"' || c == '-' || is_ascii_digit(c)))) {
+          record = at;
+        }
+        if (token.type == Type::number && !is_finite(text.substr(at, token.scan.end - at))) {
+          Fault found = fault(at, token);
+          found.kind = Fault::Kind::overflow;
+          return found;
+        }
+        if (token.type != Type::string && token.type != Type::number &&
+            token.type != Type::literal) {
+          return fault(at, token);
+        }
+        at = token.scan.end;
+        place = after_value();
+        continue;
       }
-    } else if (at < text.size() && c == (open.back() ? '}' : ']')) {
-      open.pop_back();
-      ++at;
-    } else {
-      return false;
+      case Place::first_name:
+      case Place::next_name:
+      case Place::colon: {
+        if (place == Place::colon && here && c == ':') {
+          ++at;
+          place = Place::member_value;
+          continue;
+        }
+        const Token token = lex(text, at);
+        if (c == '"' || c == '-' || is_ascii_digit(c)) {
+          record = at;
+        }
+        if (place == Place::colon || token.type != Type::string) {
+          return fault(at, token);
+        }
+        at = token.scan.end;
+        place = Place::colon;
+        continue;
+      }
+      case Place::after_value:
+        if (at >= text.size() || text[at] == '\0') {
+          return std::nullopt;
+        }
+        break;
+      case Place::after_item:
+      case Place::after_member:
+        if (here && c == ',') {
+          ++at;
+          place = open.back() ? Place::next_name : Place::next_item;
+          continue;
+        }
+        if (here && c == (open.back() ? '}' : ']')) {
+          ++at;
+          open.pop_back();
+          place = after_value();
+          continue;
+        }
+        break;
     }
+    if (c == '"' || c == '-' || is_ascii_digit(c)) {
+      record = at;
+    }
+    return fault(at, lex(text, at));
   }
+}
+
+bool is_valid(std::string_view text) {
+  return !find_fault(text);
 }
 
 std::size_t skip_blanks(std::string_view text, std::size_t at) {

@@ -4,6 +4,7 @@
 #include "host/navigation/navigation_policy.h"
 #include "shell/cocoa/cocoa_backend.h"
 #include "shell/cocoa/ns_text.h"
+#import "shell/cocoa/page_dialogs.h"
 #include "shell/core.h"
 #include "shell/media_capture.h"
 
@@ -15,7 +16,20 @@ NSString* const kEstimatedProgress = @"estimatedProgress";
 
 }  // namespace
 
-@implementation MTWebViewDelegate
+@implementation MTWebViewDelegate {
+  MTPageDialogs* _dialogs;
+}
+
+- (instancetype)initWithBackend:(mt::shell::cocoa::CocoaBackend*)backend
+                         window:(mt::shell::WindowId)window {
+  if ((self = [super initWithBackend:backend window:window])) {
+    const mt::AppSettings& settings = backend->core().settings();
+    _dialogs = [[MTPageDialogs alloc]
+        initWithApplicationName:mt::shell::cocoa::to_ns(settings.package.name)
+                         origin:mt::Origin::of(settings.build.base_page_address)];
+  }
+  return self;
+}
 
 - (void)observeProgressOf:(WKWebView*)view {
   [view addObserver:self
@@ -45,6 +59,7 @@ NSString* const kEstimatedProgress = @"estimatedProgress";
 
 // The page is about to paint: the progress line must not cover it.
 - (void)webView:(WKWebView*)webView didCommitNavigation:(WKNavigation*)navigation {
+  [_dialogs newDocument];
   _backend->navigation_ended(_window);
   _backend->page_committed(_window, navigation);
 }
@@ -107,6 +122,15 @@ NSString* const kEstimatedProgress = @"estimatedProgress";
                       [NSURLCredential credentialForTrust:space.serverTrust]);
     return;
   }
+  // A user name and password, asked in a sheet: WebKit shows no credential panel of its own.
+  // Negotiate and client certificates stay with the system's default handling.
+  NSString* method = space.authenticationMethod;
+  if ([method isEqualToString:NSURLAuthenticationMethodHTTPBasic] ||
+      [method isEqualToString:NSURLAuthenticationMethodHTTPDigest] ||
+      [method isEqualToString:NSURLAuthenticationMethodNTLM]) {
+    [_dialogs signInFor:challenge window:webView.window completion:completionHandler];
+    return;
+  }
   completionHandler(NSURLSessionAuthChallengePerformDefaultHandling, nil);
 }
 
@@ -140,6 +164,33 @@ NSString* const kEstimatedProgress = @"estimatedProgress";
       return;
   }
   decisionHandler(WKPermissionDecisionPrompt);
+}
+
+// Without these WebKit shows nothing: an alert is lost and a confirm or prompt answers Cancel.
+- (void)webView:(WKWebView*)webView
+    runJavaScriptAlertPanelWithMessage:(NSString*)message
+                      initiatedByFrame:(WKFrameInfo*)frame
+                     completionHandler:(void (^)(void))completionHandler {
+  [_dialogs alert:message frame:frame window:webView.window completion:completionHandler];
+}
+
+- (void)webView:(WKWebView*)webView
+    runJavaScriptConfirmPanelWithMessage:(NSString*)message
+                        initiatedByFrame:(WKFrameInfo*)frame
+                       completionHandler:(void (^)(BOOL))completionHandler {
+  [_dialogs confirm:message frame:frame window:webView.window completion:completionHandler];
+}
+
+- (void)webView:(WKWebView*)webView
+    runJavaScriptTextInputPanelWithPrompt:(NSString*)prompt
+                              defaultText:(NSString*)defaultText
+                         initiatedByFrame:(WKFrameInfo*)frame
+                        completionHandler:(void (^)(NSString*))completionHandler {
+  [_dialogs prompt:prompt
+       defaultText:defaultText
+             frame:frame
+            window:webView.window
+        completion:completionHandler];
 }
 
 - (void)webView:(WKWebView*)webView

@@ -18,6 +18,7 @@
 #include "shell/gtk/gtk_menu.h"
 #include "shell/gtk/permission_question.h"
 #include "shell/gtk/scheme_request.h"
+#include "shell/gtk/script_dialogs.h"
 #include "shell/media_capture.h"
 #include "shell/shell.h"
 #include "shell/web_data_paths.h"
@@ -409,6 +410,8 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
                    slot.get());
   g_signal_connect(view, "web-process-terminated",
                    G_CALLBACK(&GtkBackend::on_web_process_terminated), slot.get());
+  watch_script_dialogs(view, window, core_->settings().package.name,
+                       Origin::of(core_->settings().build.base_page_address));
   take_over_drops(view, [slot = slot.get()](DragNotice notice) {
     return slot->backend->core_->drag(slot->id, std::move(notice));
   });

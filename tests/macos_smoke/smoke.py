@@ -16,9 +16,12 @@ afterwards is printed. The app must end with status 0 both after Quit and after 
 its window. Last, the app is started with its server down: the window must show the host's own
 page (the near-black page with light text on a screenshot), and once the server is up the page
 must arrive by itself within 40 seconds, with the bridge; going back in the history from it must
-show the application's page again, never the host's.
+show the application's page again, never the host's. Then the page's dialogs: a confirm shows as
+a sheet, answered with Return, and the page gets true; a page behind HTTP Basic authentication
+asks for the user name and password in a sheet, typed in, and the page arrives.
 """
 
+import base64
 import json
 import os
 import signal
@@ -59,6 +62,22 @@ SCREEN = ("ObjC.import('AppKit'); const s = $.NSScreen.mainScreen;"
 ZOOM_ITEM = PROCESS + ("process.menuBars[0].menuBarItems.byName('Window').menus[0]"
                        ".menuItems.byName('Zoom').click(); JSON.stringify(true)")
 TOO_SMALL = PROCESS + "process.windows[0].size = [400, 300]; JSON.stringify(true)"
+SHEETS = PROCESS + "JSON.stringify(process.windows[0].sheets.length)"
+USER, PASSWORD = "clerk", "s3cret word"
+DIALOGS_PAGE = b"""<!doctype html><meta charset=utf-8><title>dialogs</title>
+<script>
+  const report = (details) => fetch('/__report', {method: 'POST',
+    headers: {'content-type': 'application/json'}, body: JSON.stringify(details)});
+  window.addEventListener('load', async () => {
+    await report({page: 'dialogs-asking'});
+    const confirmed = confirm('Delete this record?');
+    await report({page: 'dialogs', confirmed});
+    location.href = '/protected/';
+  });
+</script>"""
+SIGNED_IN_PAGE = (b"<!doctype html><meta charset=utf-8><title>records</title><script>"
+                  b"fetch('/__report', {method: 'POST', headers: {'content-type': "
+                  b"'application/json'}, body: JSON.stringify({page: 'signed-in'})})</script>")
 # Every process of the app, as [process identifier, number of windows].
 PROCESSES = ("const events = Application('System Events');"
              f"const found = events.applicationProcesses.whose({{bundleIdentifier: '{IDENTIFIER}'}})();"
@@ -364,6 +383,70 @@ def check_unreachable(app, cert, key, before, screenshot_path):
     return failures
 
 
+def keys(*strokes):
+    for stroke in strokes:
+        subprocess.run(["osascript", "-e", f'tell application "System Events" to {stroke}'],
+                       check=False, timeout=30)
+
+
+def wait_for_sheet(timeout=30):
+    """Whether the window shows a sheet within `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            if jxa(SHEETS) > 0:
+                return True
+        except (RuntimeError, json.JSONDecodeError, subprocess.TimeoutExpired):
+            pass
+        time.sleep(0.5)
+    return False
+
+
+def check_dialogs(app, server):
+    """A confirm answered from the keyboard reaches the page as true; a page behind HTTP Basic
+    authentication arrives once the credentials are typed into the sheet; failures."""
+    expected = "Basic " + base64.b64encode(f"{USER}:{PASSWORD}".encode()).decode()
+    server.add_route("/", lambda _request: (200, {"Content-Type": "text/html; charset=utf-8",
+                                                   "Cache-Control": "no-store"}, DIALOGS_PAGE))
+
+    def protected(request):
+        if request.headers.get("Authorization") != expected:
+            return 401, {"WWW-Authenticate": 'Basic realm="Smoke records"',
+                         "Content-Type": "text/plain; charset=utf-8"}, b"sign-in needed\n"
+        return 200, {"Content-Type": "text/html; charset=utf-8"}, SIGNED_IN_PAGE
+    server.add_route("/protected/", protected)
+    executable = Path(app) / "Contents" / "MacOS" / Path(app).stem
+    process = subprocess.Popen([str(executable)])
+    failures = []
+    try:
+        server.wait_report(lambda body: body.get("page") == "dialogs-asking", timeout=90)
+        failures += bring_to_front()
+        if not wait_for_sheet():
+            failures.append("the confirm showed no sheet")
+        keys("key code 36")
+        seen = server.wait_report(lambda body: body.get("page") == "dialogs", timeout=30)
+        if seen.get("confirmed") is not True:
+            failures.append(f"the confirm answered with Return gave {seen.get('confirmed')!r}")
+        if not wait_for_sheet():
+            failures.append("HTTP Basic authentication showed no sheet")
+        keys(f'keystroke "{USER}"', "key code 48", f'keystroke "{PASSWORD}"', "key code 36")
+        server.wait_report(lambda body: body.get("page") == "signed-in", timeout=30)
+    except Exception as error:  # noqa: BLE001 (told as a failure)
+        failures.append(f"the dialogs' pages did not report: {error}")
+    finally:
+        subprocess.run(["osascript", "-e", f'tell application id "{IDENTIFIER}" to quit'],
+                       check=False)
+        try:
+            status = process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            status = process.wait()
+            failures.append("the app did not end")
+    if status != 0:
+        failures.append(f"exit status {status}")
+    return failures
+
+
 def main():
     app, cert, key, screenshot_path = sys.argv[1:5]
     # The screen without the app, to tell a screenshot that shows no windows from a missing one.
@@ -384,6 +467,11 @@ def main():
     unreachable = Path(screenshot_path).with_name("smoke-screen-unreachable.bmp")
     failures += [f"with its server down: {failure}"
                  for failure in check_unreachable(app, cert, key, before, unreachable)]
+    server = DemoServer(PORT, HERE / "site", cert, key).start()
+    try:
+        failures += [f"dialogs: {failure}" for failure in check_dialogs(app, server)]
+    finally:
+        server.stop()
     for failure in failures:
         print(f"FAIL {failure}")
     print("smoke: " + ("FAILED" if failures else "passed"))

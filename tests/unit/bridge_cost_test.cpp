@@ -66,28 +66,31 @@ TEST_F(BridgeCost, AKeylessRequestCostsLittleWhateverItsJsonHolds) {
   EXPECT_NE(diagnostics_.str(), "");
 }
 
-// A body that does not parse is handed to the JSON library for its message, which the answer
-// carries as it is. The library keeps every bracket, comma and blank since the last string,
-// number or literal, and its message may quote them, eight bytes for each control character:
-// with its copies, up to about 45 times the quoted text (measured: 41).
-TEST_F(BridgeCost, ABodyThatDoesNotParseCostsABoundedMultipleOfItsSize) {
+// A body that does not parse gets the JSON library's message, which quotes what the library read
+// since the last string or number: eight bytes for each control character, and written out
+// several times over, up to about 45 times the body. The host hands the library only a few
+// characters that stop it the same way, and quotes a bounded part of the run itself.
+TEST_F(BridgeCost, ABodyThatDoesNotParseCostsLittleAndItsMessageIsBounded) {
   std::string unexpected_end = small_values(kTextSize);
   unexpected_end.back() = ',';
+  const std::string newlines(kTextSize, '\n');
   const struct {
     std::string body;
     std::string message_start;
-    std::size_t limit;
+    std::string message_end;
   } cases[] = {
       {unexpected_end,
        "[json.exception.parse_error.101] parse error at line 1, column 4194305: syntax error "
        "while parsing value - unexpected end of input",
-       4 * kTextSize},
-      {"[" + std::string(kTextSize, '\n') + "x",
+       "; expected '[', '{', or a literal"},
+      {"[" + newlines + "x",
        "[json.exception.parse_error.101] parse error at line 4194305, column 1: syntax error "
        "while parsing value - invalid literal; last read: '[<U+000A><U+000A>",
-       48 * kTextSize},
+       "<U+000A><U+000A>x'"},
+      {std::string(kTextSize, '[') + "x", "", "[[[[x'"},
+      {"\"" + std::string(kTextSize, 'a') + "\n", "", "aaaa<U+000A>'"},
   };
-  for (const auto& [body, message_start, limit] : cases) {
+  for (const auto& [body, message_start, message_end] : cases) {
     HttpRequest request = post("wrongwrongwrongwrong", body);
     std::size_t peak = 0;
     std::optional<HttpResponse> answer;
@@ -96,10 +99,13 @@ TEST_F(BridgeCost, ABodyThatDoesNotParseCostsABoundedMultipleOfItsSize) {
       answer = bridge_.scheme_request(std::move(request), kMain);
       peak = meter.peak_bytes();
     }
-    EXPECT_LT(peak, limit);
+    // Nesting as deep as the text: a bit per level, twice over while the stack grows.
+    EXPECT_LT(peak, kSmallCost + kTextSize / 4) << body.substr(0, 8);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 500);
-    EXPECT_EQ(answer->body.substr(0, message_start.size()), message_start);
+    EXPECT_TRUE(answer->body.starts_with(message_start)) << answer->body.substr(0, 200);
+    EXPECT_TRUE(answer->body.ends_with(message_end)) << answer->body;
+    EXPECT_LT(answer->body.size(), 3000u);
   }
 }
 

@@ -105,8 +105,25 @@ typedef NS_OPTIONS(NSUInteger, NSAutoresizingMaskOptions){
 // doc: appkit/nscontrol, appkit/nsbutton
 @interface NSControl : NSView
 @property(getter=isEnabled) BOOL enabled;  // doc: appkit/nscontrol/enabled
+@property(copy) NSString* stringValue;     // doc: appkit/nscontrol/stringvalue
 @end
+// doc: appkit/nscontrol/statevalue
+typedef NSInteger NSControlStateValue;
+static const NSControlStateValue NSControlStateValueOff = 0;  // doc: appkit/nscontrol/statevalue/off
+static const NSControlStateValue NSControlStateValueOn = 1;   // doc: appkit/nscontrol/statevalue/on
 @interface NSButton : NSControl
+@property(copy) NSString* title;         // doc: appkit/nsbutton/title
+@property NSControlStateValue state;     // doc: appkit/nsbutton/state
+@property(copy) NSString* keyEquivalent;  // doc: appkit/nsbutton/keyequivalent
+@end
+
+// doc: appkit/nstextfield, appkit/nssecuretextfield
+@interface NSTextField : NSControl
++ (instancetype)textFieldWithString:(NSString*)stringValue API_AVAILABLE(macos(10.12));  // doc: appkit/nstextfield/init(string:)
++ (instancetype)labelWithString:(NSString*)stringValue API_AVAILABLE(macos(10.12));      // doc: appkit/nstextfield/init(labelwithstring:)
+@property(copy) NSString* placeholderString API_AVAILABLE(macos(10.10));                 // doc: appkit/nstextfield/placeholderstring
+@end
+@interface NSSecureTextField : NSTextField
 @end
 
 // doc: appkit/nsscreen
@@ -139,6 +156,11 @@ typedef NS_ENUM(NSUInteger, NSWindowButton){
 
 @protocol NSWindowDelegate;
 
+// doc: appkit/nsapplication/modalresponse
+typedef NSInteger NSModalResponse;
+static const NSModalResponse NSModalResponseOK = 1;      // doc: appkit/nsapplication/modalresponse/ok
+static const NSModalResponse NSModalResponseCancel = 0;  // doc: appkit/nsapplication/modalresponse/cancel
+
 // doc: appkit/nswindow
 @interface NSWindow : NSResponder
 - (instancetype)initWithContentRect:(NSRect)contentRect
@@ -168,7 +190,13 @@ typedef NS_ENUM(NSUInteger, NSWindowButton){
 - (void)orderFront:(id)sender;                            // doc: appkit/nswindow/orderfront
 - (void)toggleFullScreen:(id)sender;                      // doc: appkit/nswindow/togglefullscreen
 - (void)close;                                            // doc: appkit/nswindow/close
+@property(readonly, strong) NSWindow* attachedSheet;      // doc: appkit/nswindow/attachedsheet
+- (void)endSheet:(NSWindow*)sheetWindow
+      returnCode:(NSModalResponse)returnCode API_AVAILABLE(macos(10.9));  // doc: appkit/nswindow/endsheet(_:returncode:)
+- (BOOL)makeFirstResponder:(NSResponder*)responder;      // doc: appkit/nswindow/makefirstresponder(_:)
 @end
+
+extern NSNotificationName const NSWindowWillCloseNotification;  // doc: appkit/nswindow/willclosenotification
 
 // doc: appkit/nswindowdelegate
 @protocol NSWindowDelegate <NSObject>
@@ -304,9 +332,6 @@ typedef NS_OPTIONS(NSUInteger, NSApplicationActivationOptions){
 @end
 
 // doc: appkit/nsapplication/modalresponse
-typedef NSInteger NSModalResponse;
-static const NSModalResponse NSModalResponseOK = 1;      // doc: appkit/nsapplication/modalresponse/ok
-static const NSModalResponse NSModalResponseCancel = 0;  // doc: appkit/nsapplication/modalresponse/cancel
 
 // doc: appkit/nssavepanel, appkit/nsopenpanel
 @interface NSSavePanel : NSWindow
@@ -320,4 +345,25 @@ static const NSModalResponse NSModalResponseCancel = 0;  // doc: appkit/nsapplic
 @property BOOL canChooseDirectories;             // doc: appkit/nsopenpanel/canchoosedirectories
 @property BOOL allowsMultipleSelection;          // doc: appkit/nsopenpanel/allowsmultipleselection
 @property(readonly) NSArray<NSURL*>* URLs;       // doc: appkit/nsopenpanel/urls
+@end
+
+extern NSNotificationName const NSApplicationWillTerminateNotification;  // doc: appkit/nsapplication/willterminatenotification
+
+// doc: appkit/nsalert/modalresponse
+static const NSModalResponse NSAlertFirstButtonReturn = 1000;   // doc: appkit/nsapplication/modalresponse/alertfirstbuttonreturn
+static const NSModalResponse NSAlertSecondButtonReturn = 1001;  // doc: appkit/nsapplication/modalresponse/alertsecondbuttonreturn
+
+// doc: appkit/nsalert
+@interface NSAlert : NSObject
+@property(copy) NSString* messageText;                 // doc: appkit/nsalert/messagetext
+@property(copy) NSString* informativeText;             // doc: appkit/nsalert/informativetext
+@property(strong) NSView* accessoryView;               // doc: appkit/nsalert/accessoryview
+@property BOOL showsSuppressionButton;                 // doc: appkit/nsalert/showssuppressionbutton
+@property(readonly, strong) NSButton* suppressionButton;  // doc: appkit/nsalert/suppressionbutton
+@property(readonly, strong) NSWindow* window;          // doc: appkit/nsalert/window
+- (NSButton*)addButtonWithTitle:(NSString*)title;      // doc: appkit/nsalert/addbutton(withtitle:)
+- (void)layout;                                        // doc: appkit/nsalert/layout()
+- (void)beginSheetModalForWindow:(NSWindow*)sheetWindow
+               completionHandler:(void (^)(NSModalResponse returnCode))handler
+    API_AVAILABLE(macos(10.9));  // doc: appkit/nsalert/beginsheetmodal(for:completionhandler:)
 @end

@@ -98,6 +98,7 @@ __attribute__((objc_root_class))
 - (instancetype)init;                  // doc: objectivec/nsobject/init
 + (Class)class;                        // doc: objectivec/nsobject/class
 + (BOOL)instancesRespondToSelector:(SEL)aSelector;
+- (void)dealloc;                       // doc: objectivec/nsobject/dealloc
 @end
 
 // doc: foundation/nscopying
@@ -223,6 +224,20 @@ typedef NSString* NSKeyValueChangeKey;
 
 // doc: foundation/nsnotification
 @interface NSNotification : NSObject <NSCopying>
+@property(readonly, strong) id object;  // doc: foundation/nsnotification/object
+@end
+
+// doc: foundation/nsnotification/name
+typedef NSString* NSNotificationName;
+
+// doc: foundation/notificationcenter
+@interface NSNotificationCenter : NSObject
+@property(class, readonly, strong) NSNotificationCenter* defaultCenter;  // doc: foundation/notificationcenter/default
+- (void)addObserver:(id)observer
+           selector:(SEL)aSelector
+               name:(NSNotificationName)aName
+             object:(id)anObject;      // doc: foundation/notificationcenter/addobserver(_:selector:name:object:)
+- (void)removeObserver:(id)observer;  // doc: foundation/notificationcenter/removeobserver(_:)
 @end
 
 // doc: foundation/nserror
@@ -330,20 +345,39 @@ typedef struct __SecTrust* SecTrustRef;
 
 // doc: foundation/nsurlprotectionspace
 extern NSString* const NSURLAuthenticationMethodServerTrust;  // doc: foundation/nsurlauthenticationmethodservertrust
+extern NSString* const NSURLAuthenticationMethodHTTPBasic;    // doc: foundation/nsurlauthenticationmethodhttpbasic
+extern NSString* const NSURLAuthenticationMethodHTTPDigest;   // doc: foundation/nsurlauthenticationmethodhttpdigest
+extern NSString* const NSURLAuthenticationMethodNTLM;         // doc: foundation/nsurlauthenticationmethodntlm
 @interface NSURLProtectionSpace : NSObject <NSCopying>
 @property(readonly, copy) NSString* host;                  // doc: foundation/nsurlprotectionspace/host
+@property(readonly, copy) NSString* realm;                 // doc: foundation/nsurlprotectionspace/realm
 @property(readonly, copy) NSString* authenticationMethod;  // doc: foundation/nsurlprotectionspace/authenticationmethod
 @property(readonly) SecTrustRef serverTrust;               // doc: foundation/nsurlprotectionspace/servertrust
 @end
 
 // doc: foundation/urlauthenticationchallenge
+@class NSURLCredential;
 @interface NSURLAuthenticationChallenge : NSObject
 @property(readonly, copy) NSURLProtectionSpace* protectionSpace;  // doc: foundation/urlauthenticationchallenge/protectionspace
+@property(readonly) NSInteger previousFailureCount;               // doc: foundation/urlauthenticationchallenge/previousfailurecount
+@property(readonly, copy) NSURLCredential* proposedCredential;    // doc: foundation/urlauthenticationchallenge/proposedcredential
 @end
+
+// doc: foundation/urlcredential/persistence
+typedef NS_ENUM(NSUInteger, NSURLCredentialPersistence){
+    NSURLCredentialPersistenceNone = 0,
+    NSURLCredentialPersistenceForSession = 1,
+    NSURLCredentialPersistencePermanent = 2,
+    NSURLCredentialPersistenceSynchronizable = 3,
+};
 
 // doc: foundation/urlcredential
 @interface NSURLCredential : NSObject <NSCopying>
 + (NSURLCredential*)credentialForTrust:(SecTrustRef)trust;  // doc: foundation/urlcredential/credentialfortrust
++ (NSURLCredential*)credentialWithUser:(NSString*)user
+                              password:(NSString*)password
+                           persistence:(NSURLCredentialPersistence)persistence;  // doc: foundation/urlcredential/credentialwithuser:password:persistence:
+@property(readonly, copy) NSString* user;  // doc: foundation/urlcredential/user
 @end
 
 // doc: foundation/urlsession/authchallengedisposition

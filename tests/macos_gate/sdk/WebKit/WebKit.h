@@ -197,6 +197,19 @@ typedef NS_ENUM(NSInteger, WKPermissionDecision){
                     windowFeatures:(WKWindowFeatures*)windowFeatures;  // doc: webkit/wkuidelegate/webview(_:createwebviewwith:for:windowfeatures:)
 - (void)webViewDidClose:(WKWebView*)webView;  // doc: webkit/wkuidelegate/webviewdidclose(_:)
 - (void)webView:(WKWebView*)webView
+    runJavaScriptAlertPanelWithMessage:(NSString*)message
+                      initiatedByFrame:(WKFrameInfo*)frame
+                     completionHandler:(void (^)(void))completionHandler;  // doc: webkit/wkuidelegate/webview(_:runjavascriptalertpanelwithmessage:initiatedbyframe:completionhandler:)
+- (void)webView:(WKWebView*)webView
+    runJavaScriptConfirmPanelWithMessage:(NSString*)message
+                        initiatedByFrame:(WKFrameInfo*)frame
+                       completionHandler:(void (^)(BOOL result))completionHandler;  // doc: webkit/wkuidelegate/webview(_:runjavascriptconfirmpanelwithmessage:initiatedbyframe:completionhandler:)
+- (void)webView:(WKWebView*)webView
+    runJavaScriptTextInputPanelWithPrompt:(NSString*)prompt
+                              defaultText:(NSString*)defaultText
+                         initiatedByFrame:(WKFrameInfo*)frame
+                        completionHandler:(void (^)(NSString* result))completionHandler;  // doc: webkit/wkuidelegate/webview(_:runjavascripttextinputpanelwithprompt:defaulttext:initiatedbyframe:completionhandler:)
+- (void)webView:(WKWebView*)webView
     runOpenPanelWithParameters:(WKOpenPanelParameters*)parameters
               initiatedByFrame:(WKFrameInfo*)frame
              completionHandler:(void (^)(NSArray<NSURL*>* URLs))completionHandler;  // doc: webkit/wkuidelegate/webview(_:runopenpanelwith:initiatedbyframe:completionhandler:)

@@ -1,0 +1,35 @@
+#pragma once
+
+#import <AppKit/AppKit.h>
+#import <WebKit/WebKit.h>
+
+#include "common/origin.h"
+
+// The page's alert, confirm and prompt as sheets on the window, under the dialog-flood rule
+// (DialogFlood), and the sign-in sheet for HTTP authentication. Each sheet names who asks. Every
+// answer reaches WebKit exactly once: from the sheet, or as Cancel when the document is replaced,
+// the window closes or the application ends while the sheet is open.
+@interface MTPageDialogs : NSObject
+- (instancetype)initWithApplicationName:(NSString*)name origin:(const mt::Origin&)origin;
+- (void)alert:(NSString*)message
+         frame:(WKFrameInfo*)frame
+        window:(NSWindow*)window
+    completion:(void (^)(void))completion;
+- (void)confirm:(NSString*)message
+          frame:(WKFrameInfo*)frame
+         window:(NSWindow*)window
+     completion:(void (^)(BOOL))completion;
+- (void)prompt:(NSString*)prompt
+    defaultText:(NSString*)defaultText
+          frame:(WKFrameInfo*)frame
+         window:(NSWindow*)window
+     completion:(void (^)(NSString*))completion;
+// An HTTP Basic, Digest or NTLM challenge: the person's user name and password, kept for this
+// session only, or, on Cancel, no credentials, so that the server's own answer shows.
+- (void)signInFor:(NSURLAuthenticationChallenge*)challenge
+           window:(NSWindow*)window
+       completion:(void (^)(NSURLSessionAuthChallengeDisposition, NSURLCredential*))completion;
+// The web view committed a new document: an open page dialog is answered Cancel, and the page's
+// dialogs start afresh.
+- (void)newDocument;
+@end

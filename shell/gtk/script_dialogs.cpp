@@ -1,0 +1,235 @@
+#include "shell/gtk/script_dialogs.h"
+
+#include <memory>
+#include <utility>
+
+#include "common/url.h"
+#include "host/dialogs/dialog_flood.h"
+#include "host/dialogs/dialog_texts.h"
+
+namespace mt::shell::gtk {
+namespace {
+
+struct Watch {
+  WebKitWebView* view;
+  GtkWindow* window;
+  std::string application_name;
+  Origin application;
+  DialogFlood flood;
+  // The web view's children: the engine shows its dialog as one more of them, and takes it away
+  // when the dialog closes. That is the only sign of the close it gives.
+  GListModel* children = nullptr;
+  guint children_before = 0;
+  bool engine_dialog_shown = false;
+  bool engine_dialog_open = false;
+
+  ~Watch() {
+    g_signal_handlers_disconnect_by_data(children, this);
+    g_object_unref(children);
+  }
+};
+
+// The host's own dialog: one question, the offer to stop the page's dialogs beside it.
+struct OfferDialog {
+  Watch* watch;
+  WebKitScriptDialog* dialog;
+  GtkWindow* window;
+  GtkCheckButton* stop;
+  GtkEntry* entry = nullptr;
+  bool answered = false;
+
+  void answer(bool accepted) {
+    if (answered) {
+      return;
+    }
+    answered = true;
+    const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
+    if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM) {
+      webkit_script_dialog_confirm_set_confirmed(dialog, accepted ? TRUE : FALSE);
+    } else if (type == WEBKIT_SCRIPT_DIALOG_PROMPT && accepted) {
+      // A prompt given no text gives the page null.
+      webkit_script_dialog_prompt_set_text(dialog, gtk_editable_get_text(GTK_EDITABLE(entry)));
+    }
+    webkit_script_dialog_close(dialog);
+    webkit_script_dialog_unref(dialog);
+    watch->flood.closed(DialogFlood::Clock::now(), gtk_check_button_get_active(stop) != FALSE);
+  }
+};
+
+void on_offer_ok(GtkButton* /*button*/, gpointer data) {
+  auto* offer = static_cast<OfferDialog*>(data);
+  offer->answer(true);
+  gtk_window_destroy(offer->window);
+}
+
+void on_offer_cancel(GtkButton* /*button*/, gpointer data) {
+  auto* offer = static_cast<OfferDialog*>(data);
+  offer->answer(false);
+  gtk_window_destroy(offer->window);
+}
+
+// Every way the dialog ends, its close button, Escape and its window's closing included, comes
+// here: a dialog not answered by then is cancelled.
+void on_offer_destroy(GtkWidget* /*window*/, gpointer data) {
+  auto* offer = static_cast<OfferDialog*>(data);
+  offer->answer(false);
+  delete offer;  // NOLINT(cppcoreguidelines-owning-memory): owned by the window's lifetime
+}
+
+GtkWidget* offer_button(const char* mnemonic, GCallback clicked, OfferDialog* offer) {
+  GtkWidget* widget = gtk_button_new_with_mnemonic(mnemonic);
+  g_signal_connect(widget, "clicked", clicked, offer);
+  return widget;
+}
+
+Origin page_origin(WebKitWebView* view) {
+  const char* uri = webkit_web_view_get_uri(view);
+  const auto url = Url::parse_absolute(uri == nullptr ? "" : uri);
+  return url ? Origin::of(url.value()) : Origin{};
+}
+
+void show_offer(Watch* watch, WebKitScriptDialog* dialog) {
+  const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
+  GtkWindow* window = GTK_WINDOW(gtk_window_new());
+  auto* offer = new OfferDialog{watch, webkit_script_dialog_ref(dialog), window, nullptr};
+  // The engine does not say which frame asked: the top document's site stands for it.
+  const std::string site =
+      dialog_site_line(page_origin(watch->view), watch->application, watch->application_name);
+  gtk_window_set_title(window, site.c_str());
+  gtk_window_set_modal(window, TRUE);
+  gtk_window_set_transient_for(window, watch->window);
+  gtk_window_set_resizable(window, FALSE);
+  // Quit and Close Window reach the application from here too.
+  gtk_window_set_application(window, gtk_window_get_application(watch->window));
+  g_signal_connect_object(watch->window, "destroy", G_CALLBACK(&gtk_window_destroy), window,
+                          G_CONNECT_SWAPPED);
+
+  GtkWidget* content = gtk_box_new(GTK_ORIENTATION_VERTICAL, 12);
+  for (const auto margin : {&gtk_widget_set_margin_top, &gtk_widget_set_margin_bottom,
+                            &gtk_widget_set_margin_start, &gtk_widget_set_margin_end}) {
+    margin(content, 20);
+  }
+  GtkWidget* heading = gtk_label_new(site.c_str());
+  gtk_widget_add_css_class(heading, "heading");
+  gtk_widget_set_halign(heading, GTK_ALIGN_START);
+  gtk_box_append(GTK_BOX(content), heading);
+  GtkWidget* message = gtk_label_new(webkit_script_dialog_get_message(dialog));
+  gtk_label_set_wrap(GTK_LABEL(message), TRUE);
+  gtk_label_set_max_width_chars(GTK_LABEL(message), 60);
+  gtk_label_set_selectable(GTK_LABEL(message), TRUE);
+  gtk_widget_set_halign(message, GTK_ALIGN_START);
+  gtk_box_append(GTK_BOX(content), message);
+  if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) {
+    offer->entry = GTK_ENTRY(gtk_entry_new());
+    const char* default_text = webkit_script_dialog_prompt_get_default_text(dialog);
+    gtk_editable_set_text(GTK_EDITABLE(offer->entry), default_text == nullptr ? "" : default_text);
+    gtk_entry_set_activates_default(offer->entry, TRUE);
+    gtk_box_append(GTK_BOX(content), GTK_WIDGET(offer->entry));
+  }
+  const std::string stop_label = "_" + std::string(kStopDialogsText);
+  offer->stop = GTK_CHECK_BUTTON(gtk_check_button_new_with_mnemonic(stop_label.c_str()));
+  gtk_box_append(GTK_BOX(content), GTK_WIDGET(offer->stop));
+
+  GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+  gtk_widget_set_halign(buttons, GTK_ALIGN_END);
+  if (type != WEBKIT_SCRIPT_DIALOG_ALERT) {
+    gtk_box_append(GTK_BOX(buttons), offer_button("_Cancel", G_CALLBACK(&on_offer_cancel), offer));
+  }
+  GtkWidget* ok = offer_button("_OK", G_CALLBACK(&on_offer_ok), offer);
+  gtk_box_append(GTK_BOX(buttons), ok);
+  gtk_box_append(GTK_BOX(content), buttons);
+  gtk_window_set_child(window, content);
+
+  g_signal_connect(window, "destroy", G_CALLBACK(&on_offer_destroy), offer);
+  // Escape cancels, as in the engine's own dialogs.
+  GtkEventController* keys = gtk_shortcut_controller_new();
+  gtk_shortcut_controller_add_shortcut(
+      GTK_SHORTCUT_CONTROLLER(keys),
+      gtk_shortcut_new(gtk_keyval_trigger_new(GDK_KEY_Escape, GdkModifierType{}),
+                       gtk_named_action_new("window.close")));
+  gtk_widget_add_controller(GTK_WIDGET(window), keys);
+  gtk_window_set_default_widget(window, ok);
+  gtk_widget_grab_focus(offer->entry != nullptr ? GTK_WIDGET(offer->entry) : ok);
+  gtk_window_present(window);
+}
+
+void answer_at_once(WebKitScriptDialog* dialog) {
+  const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
+  const DialogAnswer answer =
+      at_once_answer(type == WEBKIT_SCRIPT_DIALOG_CONFIRM  ? DialogKind::confirm
+                     : type == WEBKIT_SCRIPT_DIALOG_PROMPT ? DialogKind::prompt
+                                                           : DialogKind::alert);
+  if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM) {
+    webkit_script_dialog_confirm_set_confirmed(dialog, answer.confirmed ? TRUE : FALSE);
+  } else if (type == WEBKIT_SCRIPT_DIALOG_PROMPT && answer.text) {
+    webkit_script_dialog_prompt_set_text(dialog, answer.text->c_str());
+  }
+  // Not closed here: the engine lets go of the dialog right after asking, and answers the page
+  // with these values then; closing it inside the question leaves the engine a dialog to let go
+  // of that is already gone.
+}
+
+gboolean on_script_dialog(WebKitWebView* /*view*/, WebKitScriptDialog* dialog, gpointer data) {
+  auto* watch = static_cast<Watch*>(data);
+  if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+    return FALSE;
+  }
+  switch (watch->flood.opening(DialogFlood::Clock::now())) {
+    case DialogFlood::Treatment::show:
+      watch->children_before = g_list_model_get_n_items(watch->children);
+      watch->engine_dialog_shown = false;
+      watch->engine_dialog_open = true;
+      return FALSE;
+    case DialogFlood::Treatment::show_with_offer:
+      watch->engine_dialog_open = false;
+      show_offer(watch, dialog);
+      return TRUE;
+    case DialogFlood::Treatment::answer_at_once:
+      answer_at_once(dialog);
+      return TRUE;
+  }
+  return FALSE;
+}
+
+void on_children_changed(GListModel* children, guint /*position*/, guint /*removed*/,
+                         guint /*added*/, gpointer data) {
+  auto* watch = static_cast<Watch*>(data);
+  if (!watch->engine_dialog_open) {
+    return;
+  }
+  const guint now_shown = g_list_model_get_n_items(children);
+  if (now_shown > watch->children_before) {
+    watch->engine_dialog_shown = true;
+  } else if (watch->engine_dialog_shown) {
+    watch->engine_dialog_open = false;
+    watch->flood.closed(DialogFlood::Clock::now(), false);
+  }
+}
+
+void on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer data) {
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    auto* watch = static_cast<Watch*>(data);
+    watch->flood.new_document();
+    watch->engine_dialog_open = false;
+  }
+}
+
+void free_watch(gpointer data) {
+  delete static_cast<Watch*>(data);  // NOLINT(cppcoreguidelines-owning-memory)
+}
+
+}  // namespace
+
+void watch_script_dialogs(WebKitWebView* view, GtkWindow* window, std::string application_name,
+                          Origin application) {
+  auto* watch =
+      new Watch{view, window, std::move(application_name), std::move(application), {}};  // NOLINT
+  watch->children = gtk_widget_observe_children(GTK_WIDGET(view));
+  g_signal_connect(watch->children, "items-changed", G_CALLBACK(&on_children_changed), watch);
+  g_signal_connect(view, "script-dialog", G_CALLBACK(&on_script_dialog), watch);
+  g_signal_connect(view, "load-changed", G_CALLBACK(&on_load_changed), watch);
+  // Freed with the view; its handlers go with it.
+  g_object_set_data_full(G_OBJECT(view), "mt-script-dialogs", watch, &free_watch);
+}
+
+}  // namespace mt::shell::gtk
