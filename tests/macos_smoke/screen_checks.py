@@ -14,26 +14,19 @@ TOLERANCE = 24
 SLACK = 2
 
 
-def bmp_samples(path, step=4):
-    """Every `step`-th pixel of every `step`-th row of a 24- or 32-bit BMP, as (red, green, blue)."""
-    data = Path(path).read_bytes()
+def bmp_header(data):
+    """A 24- or 32-bit BMP's pixel offset, width, height (negative when rows are stored top-down),
+    bytes a pixel and bytes a stored row."""
     offset, = struct.unpack_from("<I", data, 10)
     width, height = struct.unpack_from("<ii", data, 18)
     bits, = struct.unpack_from("<H", data, 28)
     size = bits // 8
-    row = (width * size + 3) & ~3
-    samples = []
-    for y in range(0, abs(height), step):
-        start = offset + y * row
-        for x in range(0, width, step):
-            blue, green, red = data[start + x * size:start + x * size + 3]
-            samples.append((red, green, blue))
-    return samples
+    return offset, width, height, size, (width * size + 3) & ~3
 
 
 def bmp_size(path):
     """A BMP's width and height in pixels."""
-    width, height = struct.unpack_from("<ii", Path(path).read_bytes(), 18)
+    _offset, width, height, _size, _row = bmp_header(Path(path).read_bytes())
     return width, abs(height)
 
 
@@ -42,11 +35,7 @@ def bmp_region(path, rect, step=3):
     from the top-left) of a 24- or 32-bit BMP, as (red, green, blue); rows stored bottom-up (the
     usual) or top-down alike."""
     data = Path(path).read_bytes()
-    offset, = struct.unpack_from("<I", data, 10)
-    width, height = struct.unpack_from("<ii", data, 18)
-    bits, = struct.unpack_from("<H", data, 28)
-    size = bits // 8
-    row = (width * size + 3) & ~3
+    offset, _width, height, size, row = bmp_header(data)
     left, top, region_width, region_height = rect
     samples = []
     for y in range(top, top + region_height, step):
@@ -56,6 +45,12 @@ def bmp_region(path, rect, step=3):
             blue, green, red = data[start + x * size:start + x * size + 3]
             samples.append((red, green, blue))
     return samples
+
+
+def bmp_samples(path, step=4):
+    """Every `step`-th pixel of every `step`-th row of a whole 24- or 32-bit BMP."""
+    width, height = bmp_size(path)
+    return bmp_region(path, (0, 0, width, height), step)
 
 
 def near(a, b, tolerance=TOLERANCE):

@@ -82,6 +82,7 @@ SIGNED_IN_PAGE = (b"<!doctype html><meta charset=utf-8><title>records</title><sc
 PROCESSES = ("const events = Application('System Events');"
              f"const found = events.applicationProcesses.whose({{bundleIdentifier: '{IDENTIFIER}'}})();"
              "JSON.stringify(found.map((p) => [p.unixId(), p.windows.length]))")
+QUIT = f'tell application id "{IDENTIFIER}" to quit'
 # A second launch waits this long to end; handing over takes a moment.
 SECOND_LAUNCH_TIMEOUT = 30
 # The host's own page, shown when the application can't be reached.
@@ -284,16 +285,21 @@ def run_once(app, server, end, check, front_for_end=False):
     finally:
         if front_for_end:
             failures += bring_to_front()
-        subprocess.run(["osascript", "-e", end], check=False)
-        try:
-            status = process.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            status = process.wait()
-            failures.append("the app did not end")
-    if status != 0:
-        failures.append(f"exit status {status}")
+        failures += end_app(process, end)
     return failures
+
+
+def end_app(process, end):
+    """Ends the app with the AppleScript `end` and waits for it; failures, its exit status's
+    among them."""
+    subprocess.run(["osascript", "-e", end], check=False)
+    try:
+        status = process.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        return ["the app did not end"]
+    return [] if status == 0 else [f"exit status {status}"]
 
 
 def wait_for_window():
@@ -368,18 +374,9 @@ def check_unreachable(app, cert, key, before, screenshot_path):
                 failures.append(f"no bridge in the page that arrived: {seen.get('bridge')}")
             failures += check_going_back(server)
     finally:
-        subprocess.run(["osascript", "-e", f'tell application id "{IDENTIFIER}" to quit'],
-                       check=False)
-        try:
-            status = process.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            status = process.wait()
-            failures.append("the app did not end")
+        failures += end_app(process, QUIT)
         if server is not None:
             server.stop()
-    if status != 0:
-        failures.append(f"exit status {status}")
     return failures
 
 
@@ -434,16 +431,7 @@ def check_dialogs(app, server):
     except Exception as error:  # noqa: BLE001 (told as a failure)
         failures.append(f"the dialogs' pages did not report: {error}")
     finally:
-        subprocess.run(["osascript", "-e", f'tell application id "{IDENTIFIER}" to quit'],
-                       check=False)
-        try:
-            status = process.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            status = process.wait()
-            failures.append("the app did not end")
-    if status != 0:
-        failures.append(f"exit status {status}")
+        failures += end_app(process, QUIT)
     return failures
 
 
@@ -453,9 +441,8 @@ def main():
     before = screenshot(Path(screenshot_path).with_name("smoke-screen-before.bmp"))
     server = DemoServer(PORT, HERE / "site", cert, key).start()
     try:
-        quit_app = f'tell application id "{IDENTIFIER}" to quit'
         failures = run_once(
-            app, server, quit_app,
+            app, server, QUIT,
             lambda seen, first: (check_page(seen, before, screenshot_path) + check_window(seen)
                                  + check_media(server) + check_second_launch(app, first)))
         close_window = 'tell application "System Events" to keystroke "w" using command down'
