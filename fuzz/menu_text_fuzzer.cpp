@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "fuzz/fuzz_support.h"
-#include "host/linux_menu.h"
-#include "host/menu_model.h"
+#include "host/menu/linux_menu.h"
+#include "host/menu/menu_model.h"
 
 namespace {
 

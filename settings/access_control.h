@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/permission_catalogue.h"
+#include "settings/command_catalogue.h"
 
 namespace mt {
 
@@ -33,7 +33,7 @@ struct GrantSet {
 };
 
 struct AccessControl {
-  PermissionCatalogue catalogue;
+  CommandCatalogue catalogue;
   GrantSet grants;
 };
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "host/icons/artwork.h"
-#include "settings/permission_catalogue.h"
+#include "settings/artwork.h"
+#include "settings/command_catalogue.h"
 
 namespace mt {
 namespace {
@@ -43,7 +43,7 @@ AppSettings build_app_settings(const BuildInputs& inputs) {
 
   settings.package = {std::string(kProductName), parse_version(kVersion), inputs.maker,
                       kDescription, kPackageName};
-  settings.access.catalogue = shell_permission_catalogue();
+  settings.access.catalogue = shell_command_catalogue();
 
   settings.bundle.icon_files = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
                                 "icons/icon.icns", "icons/icon.ico"};

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/result.h"
-#include "host/menu_model.h"
+#include "host/menu/menu_model.h"
 #include "settings/app_settings.h"
 #include "shell/instance_lock.h"
 #include "shell/window_store.h"

@@ -7,7 +7,7 @@
 #include "common/fatal.h"
 #include "host/bridge/bridge_answers.h"
 #include "host/icons/icns.h"
-#include "host/navigation/crash_page.h"
+#include "host/pages/crash_page.h"
 
 namespace mt::shell {
 namespace {

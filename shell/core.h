@@ -8,7 +8,7 @@
 #include "host/bridge/bridge.h"
 #include "host/navigation/crash_recovery.h"
 #include "host/navigation/drag_notice.h"
-#include "host/navigation/failure_page.h"
+#include "host/pages/failure_page.h"
 #include "host/navigation/load_failure.h"
 #include "host/navigation/load_retry.h"
 #include "settings/app_settings.h"

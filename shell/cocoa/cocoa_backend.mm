@@ -9,11 +9,11 @@
 #include <utility>
 
 #include "host/bridge/bridge_names.h"
-#include "host/mac_app_icon.h"
-#include "host/mac_window.h"
+#include "host/macos/mac_app_icon.h"
+#include "host/macos/mac_window.h"
 #include "host/navigation/load_failure.h"
 #include "host/navigation/load_retry.h"
-#include "host/navigation/server_trust.h"
+#include "host/trust/server_trust.h"
 #import "shell/cocoa/alternate_content_macos11.h"
 #import "shell/cocoa/app_delegate.h"
 #import "shell/cocoa/cocoa_menu.h"

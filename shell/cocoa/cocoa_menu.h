@@ -2,7 +2,7 @@
 
 #import <AppKit/AppKit.h>
 
-#include "host/menu_model.h"
+#include "host/menu/menu_model.h"
 
 // Shows the standard About panel with the application's name and version.
 @interface MTAboutTarget : NSObject

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/mac_menu.h"
+#include "host/menu/mac_menu.h"
 #include "shell/cocoa/ns_text.h"
 
 @implementation MTAboutTarget {

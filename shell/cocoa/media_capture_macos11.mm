@@ -1,6 +1,6 @@
 #import "shell/cocoa/media_capture_macos11.h"
 
-#include "host/mac_media_capture.h"
+#include "host/macos/mac_media_capture.h"
 #include "shell/cocoa/cocoa_backend.h"
 #include "shell/cocoa/ns_text.h"
 #include "shell/core.h"
@@ -14,7 +14,7 @@
                                mainFrameURL:(NSURL*)mainFrameURL
                             decisionHandler:(void (^)(BOOL authorized))decisionHandler {
   const auto decision = _backend->core().media_capture_request(
-      _window, mt::shell::capture_type_of_number(mt::mac_capture_type_number(devices)),
+      _window, mt::mac_capture_type(devices),
       mt::mac_capture_origin(mt::shell::cocoa::to_std(mainFrameURL.absoluteString)));
   // That WebKit has no prompt of its own: anything short of a grant is the refusal it gave when
   // nobody answered.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/linux_menu.h"
+#include "host/menu/linux_menu.h"
 
 namespace mt::shell::gtk {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "host/menu_model.h"
+#include "host/menu/menu_model.h"
 
 namespace mt::shell::gtk {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fake_backend.h"
-#include "host/icons/artwork.h"
+#include "settings/artwork.h"
 #include "host/icons/binary_plist.h"
 #include "host/icons/icns.h"
 #include "host/icons/icns_rle.h"

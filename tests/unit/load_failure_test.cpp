@@ -7,7 +7,7 @@
 
 #include "fake_backend.h"
 #include "host/navigation/crash_recovery.h"
-#include "host/navigation/failure_page.h"
+#include "host/pages/failure_page.h"
 #include "host/navigation/load_progress.h"
 #include "host/navigation/load_retry.h"
 #include "host/navigation/navigation_methods.h"

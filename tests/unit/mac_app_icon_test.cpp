@@ -1,11 +1,11 @@
-#include "host/mac_app_icon.h"
+#include "host/macos/mac_app_icon.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "host/icons/artwork.h"
+#include "settings/artwork.h"
 #include "host/icons/icns.h"
 #include "test_settings.h"
 

@@ -1,4 +1,4 @@
-#include "host/mac_media_capture.h"
+#include "host/macos/mac_media_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,37 +14,27 @@ namespace {
 using shell::CaptureType;
 using shell::PermissionDecision;
 
-TEST(MacCaptureDevices, ReadAsTheNumbersOfTheNewerQuestion) {
+TEST(MacCaptureDevices, ReadAsTheTypesOfTheNewerQuestion) {
   struct Case {
     std::uint64_t devices;
-    long number;
+    CaptureType type;
   };
   const Case cases[] = {
-      {kMacCaptureCamera, 0},
-      {kMacCaptureMicrophone, 1},
-      {kMacCaptureCamera | kMacCaptureMicrophone, 2},
-      {kMacCaptureDisplay, -1},
+      {kMacCaptureCamera, CaptureType::camera},
+      {kMacCaptureMicrophone, CaptureType::microphone},
+      {kMacCaptureCamera | kMacCaptureMicrophone, CaptureType::camera_and_microphone},
+      {kMacCaptureDisplay, CaptureType::other},
       // The screen with sound is still the screen, never the microphone.
-      {kMacCaptureDisplay | kMacCaptureMicrophone, -1},
-      {kMacCaptureDisplay | kMacCaptureCamera | kMacCaptureMicrophone, -1},
+      {kMacCaptureDisplay | kMacCaptureMicrophone, CaptureType::other},
+      {kMacCaptureDisplay | kMacCaptureCamera | kMacCaptureMicrophone, CaptureType::other},
       // A device added after this program was written, alone or beside a known one.
-      {1U << 3U, -1},
-      {kMacCaptureCamera | (1U << 5U), -1},
-      {0, -1},
+      {1U << 3U, CaptureType::other},
+      {kMacCaptureCamera | (1U << 5U), CaptureType::other},
+      {0, CaptureType::other},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(mac_capture_type_number(c.devices), c.number) << "devices " << c.devices;
+    EXPECT_EQ(mac_capture_type(c.devices), c.type) << "devices " << c.devices;
   }
-  // The numbers mean what the newer question's numbers mean.
-  EXPECT_EQ(shell::capture_type_of_number(mac_capture_type_number(kMacCaptureCamera)),
-            CaptureType::camera);
-  EXPECT_EQ(shell::capture_type_of_number(mac_capture_type_number(kMacCaptureMicrophone)),
-            CaptureType::microphone);
-  EXPECT_EQ(shell::capture_type_of_number(
-                mac_capture_type_number(kMacCaptureCamera | kMacCaptureMicrophone)),
-            CaptureType::camera_and_microphone);
-  EXPECT_EQ(shell::capture_type_of_number(mac_capture_type_number(kMacCaptureDisplay)),
-            CaptureType::other);
 }
 
 TEST(MacCaptureOrigin, IsTheTopDocumentsOriginOrNone) {
@@ -63,9 +53,8 @@ class MacCaptureRequest : public testing::Test {
   void SetUp() override { core_.launch(); }
 
   PermissionDecision decide(std::uint64_t devices, const char* main_frame_url) {
-    return core_.media_capture_request(
-        1, shell::capture_type_of_number(mac_capture_type_number(devices)),
-        mac_capture_origin(main_frame_url));
+    return core_.media_capture_request(1, mac_capture_type(devices),
+                                       mac_capture_origin(main_frame_url));
   }
 
   test::FakeBackend backend_;

@@ -1,11 +1,11 @@
-#include "host/menu_model.h"
+#include "host/menu/menu_model.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/linux_menu.h"
+#include "host/menu/linux_menu.h"
 
 namespace mt {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "fake_backend.h"
 #include "host/navigation/app_files.h"
-#include "host/navigation/crash_page.h"
+#include "host/pages/crash_page.h"
 #include "host/navigation/crash_recovery.h"
 #include "host/navigation/drag_notice.h"
 #include "host/navigation/navigation_policy.h"

@@ -1,4 +1,4 @@
-#include "host/navigation/server_trust.h"
+#include "host/trust/server_trust.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <csignal>
 
 #include "fake_backend.h"
-#include "host/icons/artwork.h"
+#include "settings/artwork.h"
 #include "host/icons/icns.h"
 #include "shell/core.h"
 #include "shell/memory_release.h"

@@ -7,25 +7,25 @@
 namespace mt {
 
 // One permission: the commands it allows or denies.
-struct Permission {
+struct CommandPermission {
   std::vector<std::string> allowed_commands;
   std::vector<std::string> denied_commands;
-  friend bool operator==(const Permission&, const Permission&) = default;
+  friend bool operator==(const CommandPermission&, const CommandPermission&) = default;
 };
 
 // The permissions of one command group, and its named sets of them ("default" among them).
-struct PermissionManifest {
-  std::map<std::string, Permission> permissions;
+struct CommandGroupManifest {
+  std::map<std::string, CommandPermission> permissions;
   std::map<std::string, std::vector<std::string>> sets;
-  friend bool operator==(const PermissionManifest&, const PermissionManifest&) = default;
+  friend bool operator==(const CommandGroupManifest&, const CommandGroupManifest&) = default;
 };
 
 // The shell's command groups by name. It describes permissions; it grants nothing by itself.
-using PermissionCatalogue = std::map<std::string, PermissionManifest>;
+using CommandCatalogue = std::map<std::string, CommandGroupManifest>;
 
 // "core" and its nine groups: for every command an "allow-" and a "deny-" permission in kebab
 // case, and a "default" set; core's default set names the groups' default sets.
-PermissionCatalogue shell_permission_catalogue();
+CommandCatalogue shell_command_catalogue();
 
 // "set_app_theme" → "set-app-theme".
 std::string kebab_case(const std::string& command);

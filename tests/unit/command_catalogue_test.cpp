@@ -1,4 +1,4 @@
-#include "settings/permission_catalogue.h"
+#include "settings/command_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@ const char* const kGroups[] = {"core:path",      "core:event", "core:window",
                                "core:webview",   "core:app",   "core:image",
                                "core:resources", "core:menu",  "core:tray"};
 
-TEST(PermissionCatalogue, HasCoreAndItsNineGroups) {
-  const PermissionCatalogue catalogue = test::test_settings().access.catalogue;
+TEST(CommandCatalogue, HasCoreAndItsNineGroups) {
+  const CommandCatalogue catalogue = test::test_settings().access.catalogue;
   ASSERT_EQ(catalogue.size(), 10U);
-  const PermissionManifest& core = catalogue.at("core");
+  const CommandGroupManifest& core = catalogue.at("core");
   EXPECT_TRUE(core.permissions.empty());
   std::vector<std::string> defaults;
   for (const char* group : kGroups) {
@@ -28,8 +28,8 @@ TEST(PermissionCatalogue, HasCoreAndItsNineGroups) {
 
 // Every command has exactly its allow and deny permission, and the default sets name only
 // permissions of their own group.
-TEST(PermissionCatalogue, PairsAnAllowAndADenyPermissionWithEveryCommand) {
-  for (const auto& [group, manifest] : shell_permission_catalogue()) {
+TEST(CommandCatalogue, PairsAnAllowAndADenyPermissionWithEveryCommand) {
+  for (const auto& [group, manifest] : shell_command_catalogue()) {
     if (group == "core") {
       continue;
     }
@@ -49,8 +49,8 @@ TEST(PermissionCatalogue, PairsAnAllowAndADenyPermissionWithEveryCommand) {
   }
 }
 
-TEST(PermissionCatalogue, DescribesTheCommandsThePageScriptSends) {
-  const PermissionCatalogue catalogue = shell_permission_catalogue();
+TEST(CommandCatalogue, DescribesTheCommandsThePageScriptSends) {
+  const CommandCatalogue catalogue = shell_command_catalogue();
   for (const auto& [group, permission] : {std::pair{"core:window", "allow-start-dragging"},
                                           {"core:window", "allow-internal-toggle-maximize"},
                                           {"core:webview", "allow-print"},

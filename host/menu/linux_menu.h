@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/menu_model.h"
+#include "host/menu/menu_model.h"
 
 namespace mt {
 

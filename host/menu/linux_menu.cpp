@@ -1,4 +1,4 @@
-#include "host/linux_menu.h"
+#include "host/menu/linux_menu.h"
 
 namespace mt {
 namespace {

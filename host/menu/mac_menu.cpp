@@ -1,4 +1,4 @@
-#include "host/mac_menu.h"
+#include "host/menu/mac_menu.h"
 
 namespace mt {
 

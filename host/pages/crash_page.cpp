@@ -1,8 +1,8 @@
-#include "host/navigation/crash_page.h"
+#include "host/pages/crash_page.h"
 
 #include <cstddef>
 
-#include "host/navigation/html_text.h"
+#include "host/pages/html_text.h"
 
 namespace mt {
 namespace embedded {

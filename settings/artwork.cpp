@@ -1,4 +1,4 @@
-#include "host/icons/artwork.h"
+#include "settings/artwork.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "host/mac_window.h"
+#include "host/macos/mac_window.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "host/mac_app_icon.h"
+#include "host/macos/mac_app_icon.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "host/navigation/html_text.h"
+#include "host/pages/html_text.h"
 
 namespace mt {
 

@@ -1,9 +1,9 @@
-#include "host/navigation/failure_page.h"
+#include "host/pages/failure_page.h"
 
 #include <cstddef>
 #include <string_view>
 
-#include "host/navigation/html_text.h"
+#include "host/pages/html_text.h"
 
 namespace mt {
 namespace embedded {

@@ -1,4 +1,4 @@
-#include "settings/permission_catalogue.h"
+#include "settings/command_catalogue.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -62,14 +62,14 @@ const GroupCommands kGroups[] = {
 };
 // clang-format on
 
-PermissionManifest group_manifest(const GroupCommands& group) {
-  PermissionManifest manifest;
+CommandGroupManifest group_manifest(const GroupCommands& group) {
+  CommandGroupManifest manifest;
   std::vector<std::string>& defaults = manifest.sets["default"];
   for (const CommandEntry& entry : group.commands) {
     const std::string command(entry.name);
     const std::string allow = "allow-" + kebab_case(command);
-    manifest.permissions[allow] = Permission{{command}, {}};
-    manifest.permissions["deny-" + kebab_case(command)] = Permission{{}, {command}};
+    manifest.permissions[allow] = CommandPermission{{command}, {}};
+    manifest.permissions["deny-" + kebab_case(command)] = CommandPermission{{}, {command}};
     if (entry.in_default) {
       defaults.push_back(allow);
     }
@@ -85,9 +85,9 @@ std::string kebab_case(const std::string& command) {
   return kebab;
 }
 
-PermissionCatalogue shell_permission_catalogue() {
-  PermissionCatalogue catalogue;
-  PermissionManifest core;
+CommandCatalogue shell_command_catalogue() {
+  CommandCatalogue catalogue;
+  CommandGroupManifest core;
   std::vector<std::string>& core_defaults = core.sets["default"];
   for (const GroupCommands& group : kGroups) {
     catalogue.emplace(std::string(group.group), group_manifest(group));

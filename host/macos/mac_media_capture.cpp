@@ -1,21 +1,17 @@
-#include "host/mac_media_capture.h"
+#include "host/macos/mac_media_capture.h"
 
 namespace mt {
 
-long mac_capture_type_number(std::uint64_t devices) {
-  constexpr long kCamera = 0;
-  constexpr long kMicrophone = 1;
-  constexpr long kBoth = 2;
-  constexpr long kOther = -1;
+CaptureType mac_capture_type(std::uint64_t devices) {
   switch (devices) {
     case kMacCaptureCamera:
-      return kCamera;
+      return CaptureType::camera;
     case kMacCaptureMicrophone:
-      return kMicrophone;
+      return CaptureType::microphone;
     case kMacCaptureCamera | kMacCaptureMicrophone:
-      return kBoth;
+      return CaptureType::camera_and_microphone;
     default:
-      return kOther;
+      return CaptureType::other;
   }
 }
 

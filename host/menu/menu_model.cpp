@@ -1,4 +1,4 @@
-#include "host/menu_model.h"
+#include "host/menu/menu_model.h"
 
 #include <algorithm>
 
