@@ -1,5 +1,7 @@
 #include "settings/window_definition.h"
 
+#include "settings/host_look.h"
+
 namespace mt {
 
 WindowDefinition main_window_definition(const Url& web_app_address) {
@@ -11,7 +13,7 @@ WindowDefinition main_window_definition(const Url& web_app_address) {
   window.min_width = 1120;
   window.min_height = 720;
   window.maximised = true;
-  window.background_colour = Colour{0x04, 0x06, 0x0A, 0xFF};
+  window.background_colour = kHostBackground;
   return window;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "host/pages/html_text.h"
+#include "host/pages/page_template.h"
 
 namespace mt {
 namespace embedded {
@@ -44,18 +45,11 @@ Words words_for(LoadFailureReason reason) {
   return {"The page could not be loaded", "Something went wrong while connecting to ", "."};
 }
 
-void fill(std::string& page, std::string_view placeholder, std::string_view value) {
-  for (auto at = page.find(placeholder); at != std::string::npos;
-       at = page.find(placeholder, at + value.size())) {
-    page.replace(at, placeholder.size(), value);
-  }
-}
-
 }  // namespace
 
 std::string failure_page(const FailurePage& failure) {
-  std::string page(reinterpret_cast<const char*>(embedded::failure_page_html),
-                   embedded::failure_page_html_size);
+  const std::string_view template_text(reinterpret_cast<const char*>(embedded::failure_page_html),
+                                       embedded::failure_page_html_size);
   const Words words = words_for(failure.reason);
   const std::string host = "<span class=\"host\">" + html_escaped(failure.host) + "</span>";
 
@@ -84,14 +78,14 @@ std::string failure_page(const FailurePage& failure) {
                "\">Back to " + html_escaped(failure.app_name) + "</a>";
   }
 
-  fill(page, "@DETAIL@", detail);
-  fill(page, "@STATUS@", status);
-  fill(page, "@ACTIONS@", actions);
-  fill(page, "@EXPLANATION@",
-       html_escaped(words.before_host) + host + html_escaped(words.after_host));
-  fill(page, "@TITLE@", html_escaped(words.title));
-  fill(page, "@APP_NAME@", html_escaped(failure.app_name));
-  return page;
+  return fill_page(template_text,
+                   {{"@DETAIL@", detail, true},
+                    {"@STATUS@", status, true},
+                    {"@ACTIONS@", actions, true},
+                    {"@EXPLANATION@",
+                     html_escaped(words.before_host) + host + html_escaped(words.after_host), true},
+                    {"@TITLE@", std::string(words.title)},
+                    {"@APP_NAME@", failure.app_name}});
 }
 
 bool differs_only_in_countdown(const FailurePage& shown, const FailurePage& next) {

@@ -14,6 +14,7 @@
 #include "host/navigation/load_failure.h"
 #include "host/navigation/load_retry.h"
 #include "host/trust/server_trust.h"
+#include "settings/host_look.h"
 #import "shell/cocoa/alternate_content_macos11.h"
 #import "shell/cocoa/app_delegate.h"
 #import "shell/cocoa/cocoa_menu.h"
@@ -33,7 +34,6 @@ namespace mt::shell::cocoa {
 namespace {
 
 // The progress line's thickness, in points.
-constexpr CGFloat kProgressLineHeight = 3;
 
 NSColor* colour_of(const UnitColour& colour) {
   return [NSColor colorWithSRGBRed:colour.red
@@ -325,8 +325,8 @@ Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& de
   view.autoresizingMask = NSViewWidthSizable | NSViewHeightSizable;
   [content addSubview:view];
   MTProgressLine* line =
-      [[MTProgressLine alloc] initWithFrame:NSMakeRect(0, NSHeight(frame) - kProgressLineHeight,
-                                                       NSWidth(frame), kProgressLineHeight)];
+      [[MTProgressLine alloc] initWithFrame:NSMakeRect(0, NSHeight(frame) - mt::kProgressLineHeight,
+                                                       NSWidth(frame), mt::kProgressLineHeight)];
   line.autoresizingMask = NSViewWidthSizable | NSViewMinYMargin;
   // Its own layer keeps it above the web view's.
   line.wantsLayer = YES;

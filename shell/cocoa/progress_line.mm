@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "settings/host_look.h"
+
 @implementation MTProgressLine
 
 - (void)setFraction:(double)fraction {
@@ -10,7 +12,10 @@
 }
 
 - (void)drawRect:(NSRect)dirtyRect {
-  [[NSColor colorWithSRGBRed:0x3F / 255.0 green:0xD1 / 255.0 blue:0xB4 / 255.0 alpha:1.0] setFill];
+  [[NSColor colorWithSRGBRed:mt::kHostAccent.red / 255.0
+                       green:mt::kHostAccent.green / 255.0
+                        blue:mt::kHostAccent.blue / 255.0
+                       alpha:1.0] setFill];
   const NSRect bounds = self.bounds;
   NSRectFill(
       NSMakeRect(NSMinX(bounds), NSMinY(bounds), NSWidth(bounds) * _fraction, NSHeight(bounds)));

@@ -11,6 +11,7 @@
 #include "host/navigation/app_files.h"
 #include "host/navigation/load_failure.h"
 #include "host/navigation/navigation_policy.h"
+#include "settings/host_look.h"
 #include "shell/core.h"
 #include "shell/gtk/drop_target.h"
 #include "shell/gtk/engine_levers.h"
@@ -55,13 +56,13 @@ GtkCssProvider* paint_window_background(GtkWindow* window, WindowId id, const Co
   const std::string window_rule = "window." + css_class;
   std::string css = window_rule + " { background-color: " + colour_text + "; }";
   g_free(colour_text);
-  // The progress line: three pixels of the accent colour on nothing.
+  // The progress line: the host's accent colour on nothing.
   const std::string line = window_rule + " progressbar.mt-load-progress";
-  css += " " + line +
-         " > trough { min-height: 3px; background: none; border: none; box-shadow: none; }";
-  css += " " + line +
-         " > trough > progress { min-height: 3px; border: none; border-radius: 0;"
-         " background: #3fd1b4; }";
+  const std::string height = std::to_string(kProgressLineHeight) + "px";
+  css += " " + line + " > trough { min-height: " + height +
+         "; background: none; border: none; box-shadow: none; }";
+  css += " " + line + " > trough > progress { min-height: " + height +
+         "; border: none; border-radius: 0; background: " + css_colour(kHostAccent) + "; }";
   // The menu bar is drawn on that background: on a dark one, the theme's dark text would vanish.
   // Only this window's bar changes; its menus, the dialogs and the page keep the user's theme.
   if (is_dark(colour)) {
