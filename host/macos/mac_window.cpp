@@ -66,7 +66,6 @@ MacWindowPlan mac_window_plan(const WindowDefinition& definition) {
   if (definition.background_colour) {
     plan.background = unit(*definition.background_colour);
   }
-  plan.inspectable = definition.developer_tools.value_or(false);
   plan.first_click = definition.accept_first_click;
   return plan;
 }

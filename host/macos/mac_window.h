@@ -48,7 +48,6 @@ struct MacWindowPlan {
   // The window's background; the web view then draws none of its own, and shows the same
   // colour beyond the page's edges.
   std::optional<UnitColour> background;
-  bool inspectable = false;
   // Whether a click on the window while another application is active also reaches the page, or
   // only brings the window forward.
   bool first_click = false;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "host/bridge/bridge_names.h"
+#include "host/engine_preferences.h"
 #include "host/macos/mac_app_icon.h"
 #include "host/macos/mac_window.h"
 #include "host/navigation/load_failure.h"
@@ -56,19 +57,32 @@ void set_private_switch(NSObject* object, NSString* key, NSString* setter, bool 
 
 // The engine's preferences: media plays without a click, pages may go full screen and into
 // picture in picture, and Tab reaches links.
-void set_preferences(WKWebViewConfiguration* configuration, const WindowDefinition& definition) {
-  configuration.mediaTypesRequiringUserActionForPlayback = WKAudiovisualMediaTypeNone;
-  configuration.defaultWebpagePreferences.allowsContentJavaScript =
-      definition.scripting_disabled ? NO : YES;
+void set_preferences(WKWebViewConfiguration* configuration, const EnginePreferences& wanted) {
+  configuration.mediaTypesRequiringUserActionForPlayback =
+      wanted.media_needs_user_action ? WKAudiovisualMediaTypeAll : WKAudiovisualMediaTypeNone;
+  configuration.defaultWebpagePreferences.allowsContentJavaScript = wanted.scripts ? YES : NO;
   WKPreferences* preferences = configuration.preferences;
-  preferences.tabFocusesLinks = YES;
+  preferences.tabFocusesLinks = wanted.tab_focuses_links ? YES : NO;
   if (@available(macOS 12.3, *)) {
-    preferences.elementFullscreenEnabled = YES;
+    preferences.elementFullscreenEnabled = wanted.element_full_screen ? YES : NO;
   } else {
-    set_private_switch(preferences, @"fullScreenEnabled", @"_setFullScreenEnabled:", true);
+    set_private_switch(preferences, @"fullScreenEnabled",
+                       @"_setFullScreenEnabled:", wanted.element_full_screen);
   }
   set_private_switch(preferences, @"allowsPictureInPictureMediaPlayback",
-                     @"_setAllowsPictureInPictureMediaPlayback:", true);
+                     @"_setAllowsPictureInPictureMediaPlayback:", wanted.picture_in_picture);
+}
+
+// The preferences that belong to the web view rather than its configuration.
+void set_view_preferences(WKWebView* view, const EnginePreferences& wanted) {
+  view.allowsBackForwardNavigationGestures = wanted.back_forward_swipes ? YES : NO;
+  view.allowsMagnification = wanted.magnification ? YES : NO;
+  if (wanted.user_agent) {
+    view.customUserAgent = to_ns(*wanted.user_agent);
+  }
+  if (@available(macOS 13.3, *)) {
+    view.inspectable = wanted.developer_tools ? YES : NO;
+  }
 }
 
 // A one-off timer on the main run loop in its common modes, so that it also fires while the
@@ -253,7 +267,7 @@ WKWebViewConfiguration* CocoaBackend::web_view_configuration(
   [configuration setURLSchemeHandler:app_files_ forURLScheme:to_ns(bridge_names::kAppFileScheme)];
   // Cookies and storage persist, in the system's store for this application.
   configuration.websiteDataStore = [WKWebsiteDataStore defaultDataStore];
-  set_preferences(configuration, definition);
+  set_preferences(configuration, engine_preferences(definition));
   return configuration;
 }
 
@@ -288,15 +302,8 @@ Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& de
                                                                               window:id];
   MTWebView* view = [[MTWebView alloc] initWithFrame:frame
                                        configuration:web_view_configuration(definition, messages)];
-  view.allowsBackForwardNavigationGestures = NO;
-  view.allowsMagnification = NO;
+  set_view_preferences(view, engine_preferences(definition));
   view.acceptsFirstClick = plan.first_click ? YES : NO;
-  if (definition.user_agent) {
-    view.customUserAgent = to_ns(*definition.user_agent);
-  }
-  if (@available(macOS 13.3, *)) {
-    view.inspectable = plan.inspectable ? YES : NO;
-  }
   if (plan.background) {
     window.backgroundColor = colour_of(*plan.background);
     // The window's colour shows until the page paints, and wherever it paints nothing.

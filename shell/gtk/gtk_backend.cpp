@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "host/bridge/bridge_names.h"
+#include "host/engine_preferences.h"
 #include "host/navigation/app_files.h"
 #include "host/navigation/load_failure.h"
 #include "host/navigation/navigation_policy.h"
@@ -85,23 +86,24 @@ GtkCssProvider* paint_window_background(GtkWindow* window, WindowId id, const Co
   return provider;
 }
 
-WebKitSettings* engine_settings(const WindowDefinition& definition, const BuildGroup& build) {
+WebKitSettings* engine_settings(const EnginePreferences& preferences, const BuildGroup& build) {
   WebKitSettings* settings = webkit_settings_new();
   // Both are off by default in this engine; without them camera and microphone fail silently.
   webkit_settings_set_enable_media_stream(settings, TRUE);
   webkit_settings_set_enable_webrtc(settings, TRUE);
   webkit_settings_set_enable_mock_capture_devices(settings, build.mock_capture_devices);
-  webkit_settings_set_enable_developer_extras(settings, definition.developer_tools.value_or(false));
   webkit_settings_set_zoom_text_only(settings, FALSE);
-  webkit_settings_set_enable_javascript(settings, !definition.scripting_disabled);
-  // Pages may play audio and video without a click, go full screen, and Tab reaches links. This
-  // engine has no picture-in-picture setting; its back/forward swipe gestures stay off.
-  webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
-  webkit_settings_set_enable_fullscreen(settings, TRUE);
-  webkit_settings_set_enable_tabs_to_links(settings, TRUE);
-  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
-  if (definition.user_agent) {
-    webkit_settings_set_user_agent(settings, definition.user_agent->c_str());
+  webkit_settings_set_enable_developer_extras(settings, preferences.developer_tools);
+  webkit_settings_set_enable_javascript(settings, preferences.scripts);
+  webkit_settings_set_media_playback_requires_user_gesture(settings,
+                                                           preferences.media_needs_user_action);
+  webkit_settings_set_enable_fullscreen(settings, preferences.element_full_screen);
+  webkit_settings_set_enable_tabs_to_links(settings, preferences.tab_focuses_links);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings,
+                                                              preferences.back_forward_swipes);
+  // This engine has neither a picture-in-picture setting nor magnification by pinching.
+  if (preferences.user_agent) {
+    webkit_settings_set_user_agent(settings, preferences.user_agent->c_str());
   }
   // The engine stays composited (its default): in the non-composited mode, which would save
   // ~110 MB more, a page's requestVideoFrameCallback never runs.
@@ -361,7 +363,8 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
   gtk_window_set_decorated(window, definition.decorations);
 
   register_schemes();
-  WebKitSettings* settings = engine_settings(definition, core_->settings().build);
+  WebKitSettings* settings =
+      engine_settings(engine_preferences(definition), core_->settings().build);
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_,
                                             "network-session", session_->get(), "settings",

@@ -13,7 +13,8 @@ WindowDefinition main_window() {
 
 TEST(MacWindowPlan, MakesTheMainWindowCentredThenZoomedOnItsNearBlackBackground) {
   const MacWindowPlan plan = mac_window_plan(main_window());
-  EXPECT_EQ(plan.style_mask, kStyleTitled | kStyleClosable | kStyleMiniaturizable | kStyleResizable);
+  EXPECT_EQ(plan.style_mask,
+            kStyleTitled | kStyleClosable | kStyleMiniaturizable | kStyleResizable);
   EXPECT_EQ(plan.style_mask, 15U);
   EXPECT_EQ(plan.content, (Size{1728, 1080}));
   EXPECT_EQ(plan.min_content, (Size{1120, 720}));
@@ -29,7 +30,6 @@ TEST(MacWindowPlan, MakesTheMainWindowCentredThenZoomedOnItsNearBlackBackground)
   EXPECT_DOUBLE_EQ(plan.background->green, 6 / 255.0);
   EXPECT_DOUBLE_EQ(plan.background->blue, 10 / 255.0);
   EXPECT_DOUBLE_EQ(plan.background->alpha, 1.0);
-  EXPECT_FALSE(plan.inspectable);
   EXPECT_FALSE(plan.first_click);
 }
 
@@ -84,14 +84,12 @@ TEST(MacWindowPlan, KeepsAnUnsetLimitOpen) {
   EXPECT_GT(plan.max_content->height, 1e30);
 }
 
-TEST(MacWindowPlan, ShowsNoFocusOrInspectorUnlessAsked) {
+TEST(MacWindowPlan, ShowsNoFocusUnlessAsked) {
   WindowDefinition definition = main_window();
   definition.visible = false;
-  definition.developer_tools = true;
   const MacWindowPlan plan = mac_window_plan(definition);
   EXPECT_FALSE(plan.visible);
   EXPECT_FALSE(plan.focus);
-  EXPECT_TRUE(plan.inspectable);
 }
 
 // The restored frame of the main window: content 1728 x 1080 below a 28-point title bar, at least

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "fake_backend.h"
+#include "host/engine_preferences.h"
 #include "host/navigation/app_files.h"
-#include "host/pages/crash_page.h"
 #include "host/navigation/crash_recovery.h"
 #include "host/navigation/drag_notice.h"
 #include "host/navigation/navigation_policy.h"
+#include "host/pages/crash_page.h"
 #include "shell/core.h"
 #include "test_settings.h"
 
@@ -16,6 +17,29 @@ namespace mt {
 namespace {
 
 using namespace std::chrono_literals;
+
+TEST(EnginePreferencesOfAWindow, AreTheHostsFixedOnesWithTheWindowsOwn) {
+  WindowDefinition definition;
+  const EnginePreferences fixed = engine_preferences(definition);
+  EXPECT_TRUE(fixed.scripts);
+  EXPECT_FALSE(fixed.developer_tools);
+  EXPECT_EQ(fixed.user_agent, std::nullopt);
+  EXPECT_FALSE(fixed.media_needs_user_action);
+  EXPECT_TRUE(fixed.element_full_screen);
+  EXPECT_TRUE(fixed.tab_focuses_links);
+  EXPECT_FALSE(fixed.back_forward_swipes);
+  EXPECT_TRUE(fixed.picture_in_picture);
+  EXPECT_FALSE(fixed.magnification);
+
+  definition.scripting_disabled = true;
+  definition.developer_tools = true;
+  definition.user_agent = "Agent/1";
+  EnginePreferences own = fixed;
+  own.scripts = false;
+  own.developer_tools = true;
+  own.user_agent = "Agent/1";
+  EXPECT_EQ(engine_preferences(definition), own);
+}
 
 TEST(NavigationPolicy, GoesAnywhereButNeverDownloadsOrOpensWindows) {
   EXPECT_EQ(decide_navigation(false), NavigationDecision::allow);
