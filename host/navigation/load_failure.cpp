@@ -23,6 +23,9 @@ namespace resolver {
 constexpr long kNotFound = 0;
 constexpr long kTemporaryFailure = 1;
 }  // namespace resolver
+namespace policy {
+constexpr long kCannotShowUri = 101;
+}  // namespace policy
 namespace engine {
 constexpr long kUnknownProtocol = 301;
 constexpr long kCancelled = 302;
@@ -46,6 +49,16 @@ constexpr long kSecureConnectionFailed = -1200;
 constexpr long kClientCertificateRequired = -1206;
 constexpr long kAppTransportSecurityRequiresSecureConnection = -1022;
 }  // namespace nsurl
+namespace webkit {
+constexpr long kCannotShowUrl = 101;
+}  // namespace webkit
+
+FailedLoadOutcome outcome(bool has_reason, bool unloadable_address) {
+  if (has_reason) {
+    return FailedLoadOutcome::host_page;
+  }
+  return unloadable_address ? FailedLoadOutcome::keep_page : FailedLoadOutcome::engine;
+}
 
 }  // namespace
 
@@ -127,6 +140,20 @@ std::optional<LoadFailureReason> failure_from_nsurl(EngineError error, bool netw
     return Reason::untrusted_certificate;
   }
   return Reason::other;
+}
+
+FailedLoadOutcome failure_outcome_glib(EngineError error, bool network_available) {
+  const bool unloadable =
+      (error.domain == "WebKitPolicyError" && error.code == policy::kCannotShowUri) ||
+      (error.domain == "WebKitNetworkError" && error.code == engine::kUnknownProtocol);
+  return outcome(failure_from_glib(error, network_available).has_value(), unloadable);
+}
+
+FailedLoadOutcome failure_outcome_nsurl(EngineError error, bool network_available) {
+  const bool unloadable =
+      (error.domain == "WebKitErrorDomain" && error.code == webkit::kCannotShowUrl) ||
+      (error.domain == "NSURLErrorDomain" && error.code == nsurl::kUnsupportedUrl);
+  return outcome(failure_from_nsurl(error, network_available).has_value(), unloadable);
 }
 
 }  // namespace mt

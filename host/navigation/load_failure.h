@@ -39,4 +39,13 @@ std::optional<LoadFailureReason> failure_from_glib(EngineError error, bool netwo
 // The same for macOS's engine (NSURLErrorDomain, its CFNetwork twin and WebKit's own domain).
 std::optional<LoadFailureReason> failure_from_nsurl(EngineError error, bool network_available);
 
+// What becomes of the window when a load of its main frame fails before anything of it shows:
+// the host's page, where the network gave a reason; the page as it was, where the address is one
+// the engine has no loader for (mailto:, an unknown scheme), which stays with the engine and goes
+// to no other program, while the engine's own error page would replace the page; otherwise the
+// engine's own handling.
+enum class FailedLoadOutcome { host_page, keep_page, engine };
+FailedLoadOutcome failure_outcome_glib(EngineError error, bool network_available);
+FailedLoadOutcome failure_outcome_nsurl(EngineError error, bool network_available);
+
 }  // namespace mt

@@ -14,6 +14,14 @@ bool create_web_view_for_new_window() {
   return false;
 }
 
+bool keep_download() {
+  return false;
+}
+
+bool show_print_dialog() {
+  return false;
+}
+
 FileChooserOptions file_chooser_options(bool field_allows_multiple, bool field_asks_for_folders) {
   return {field_allows_multiple, field_asks_for_folders, false};
 }

@@ -14,6 +14,14 @@ ResponseDecision decide_response();
 // A page's request for a new window gets none: no web view is created for it.
 bool create_web_view_for_new_window();
 
+// A download that the engine starts anyway (from a response it turns into one itself) is
+// cancelled before it has a file: nothing is ever saved.
+bool keep_download();
+
+// No print dialog opens for any document: the top document's print() is a refused command, and a
+// frame's would otherwise hold the window in a modal dialog.
+bool show_print_dialog();
+
 // What the file chooser offers for an upload field: files, several when the field allows
 // multiple, folders when it asks for them; its accepted types are not applied.
 struct FileChooserOptions {

@@ -320,9 +320,11 @@ void GtkBackend::on_activate(GtkApplication* /*app*/, gpointer self) {
   const bool visible = std::any_of(
       backend->slots_.begin(), backend->slots_.end(),
       [](const auto& slot) { return gtk_widget_get_visible(GTK_WIDGET(slot->window)) != 0; });
-  backend->core_->reopen(visible);
-  for (const auto& slot : backend->slots_) {
-    gtk_window_present(slot->window);
+  // Brought forward (restored if minimised) only where the shell says the platform should.
+  if (backend->core_->reopen(visible)) {
+    for (const auto& slot : backend->slots_) {
+      gtk_window_present(slot->window);
+    }
   }
 }
 
@@ -663,26 +665,22 @@ gboolean GtkBackend::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent eve
   const bool replaced =
       std::exchange(slot->superseding, false) &&
       g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
-  const auto reason = shown ? std::nullopt
-                            : failure_from_glib({g_quark_to_string(error->domain), error->code},
-                                                slot->backend->network_available_);
+  const EngineError engine_error{g_quark_to_string(error->domain), error->code};
+  const bool network = slot->backend->network_available_;
+  const FailedLoadOutcome outcome = failure_outcome_glib(engine_error, network);
   Core& core = *slot->backend->core_;
-  if (reason) {
-    core.load_failed(slot->id, {uri, slot->methods.method_of(uri), *reason, error->message},
+  if (!shown && outcome == FailedLoadOutcome::host_page) {
+    core.load_failed(slot->id,
+                     {uri, slot->methods.method_of(uri), *failure_from_glib(engine_error, network),
+                      error->message},
                      LoadRetry::Clock::now());
     return TRUE;
   }
   if (!shown && !replaced) {
     core.load_stopped(slot->id, LoadRetry::Clock::now());
   }
-  // An address the engine has no loader for, such as a mailto: link, leaves the page as it was:
-  // the engine's error page would replace it, and the address goes to no other program. Any
-  // other end without a network reason, and a page that was already showing, stay as the engine
-  // leaves them.
-  return g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_SHOW_URI) ||
-                 g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL)
-             ? TRUE
-             : FALSE;
+  // A page that was already showing stays as the engine leaves it.
+  return outcome == FailedLoadOutcome::keep_page ? TRUE : FALSE;
 }
 
 gboolean GtkBackend::on_tls_error(WebKitWebView* view, const char* uri,
@@ -788,18 +786,18 @@ GtkWidget* GtkBackend::on_create(WebKitWebView* /*view*/, WebKitNavigationAction
   return nullptr;
 }
 
-// The engine's print dialog is for no document: the top one's print() is a refused command, and a
-// frame's would otherwise open a modal dialog that also holds off the quit signals.
 gboolean GtkBackend::on_print(WebKitWebView* /*view*/, WebKitPrintOperation* /*operation*/,
                               gpointer /*data*/) {
-  return TRUE;
+  return show_print_dialog() ? FALSE : TRUE;
 }
 
 void GtkBackend::on_download(WebKitNetworkSession* /*session*/, WebKitDownload* download,
                              gpointer /*data*/) {
   // Cancelled before it has a file: nothing is written, not even a partial file.
-  g_signal_connect(download, "decide-destination", G_CALLBACK(&GtkBackend::on_download_destination),
-                   nullptr);
+  if (!keep_download()) {
+    g_signal_connect(download, "decide-destination",
+                     G_CALLBACK(&GtkBackend::on_download_destination), nullptr);
+  }
 }
 
 gboolean GtkBackend::on_download_destination(WebKitDownload* download, gchar* /*name*/,

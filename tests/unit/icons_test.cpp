@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "fake_backend.h"
-#include "settings/artwork.h"
 #include "host/icons/binary_plist.h"
 #include "host/icons/icns.h"
 #include "host/icons/icns_rle.h"
 #include "host/icons/ico.h"
 #include "host/icons/png_info.h"
+#include "settings/artwork.h"
 #include "shell/core.h"
 #include "test_settings.h"
 

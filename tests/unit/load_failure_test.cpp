@@ -7,10 +7,10 @@
 
 #include "fake_backend.h"
 #include "host/navigation/crash_recovery.h"
-#include "host/pages/failure_page.h"
 #include "host/navigation/load_progress.h"
 #include "host/navigation/load_retry.h"
 #include "host/navigation/navigation_methods.h"
+#include "host/pages/failure_page.h"
 #include "shell/core.h"
 #include "test_settings.h"
 
@@ -85,6 +85,37 @@ TEST(LoadFailure, ReadsTheMacEnginesErrors) {
   for (const Case& c : cases) {
     EXPECT_EQ(failure_from_nsurl({c.domain, c.code}, c.network), c.reason)
         << c.domain << " " << c.code << " network " << c.network;
+  }
+}
+
+// One rule for both engines: the host's page where the network gave a reason, the page as it was
+// for an address the engine has no loader for, the engine's own handling otherwise.
+TEST(LoadFailure, DecidesWhatBecomesOfTheWindowAlikeOnBothEngines) {
+  using Outcome = FailedLoadOutcome;
+  const struct {
+    bool glib;
+    const char* domain;
+    long code;
+    Outcome outcome;
+  } cases[] = {
+      {true, "g-io-error-quark", 39, Outcome::host_page},
+      {true, "g-tls-error-quark", 2, Outcome::host_page},
+      {true, "WebKitNetworkError", 301, Outcome::keep_page},  // mailto:, an unknown scheme
+      {true, "WebKitPolicyError", 101, Outcome::keep_page},   // an address it cannot show
+      {true, "WebKitNetworkError", 302, Outcome::engine},     // cancelled
+      {true, "WebKitPolicyError", 102, Outcome::engine},      // interrupted: a 204, a download
+      {false, "NSURLErrorDomain", -1004, Outcome::host_page},
+      {false, "NSURLErrorDomain", -1202, Outcome::host_page},
+      {false, "NSURLErrorDomain", -1002, Outcome::keep_page},  // unsupported address
+      {false, "WebKitErrorDomain", 101, Outcome::keep_page},   // cannot show the address
+      {false, "NSURLErrorDomain", -999, Outcome::engine},      // cancelled
+      {false, "WebKitErrorDomain", 102, Outcome::engine},      // interrupted
+  };
+  for (const auto& c : cases) {
+    const EngineError error{c.domain, c.code};
+    EXPECT_EQ(c.glib ? failure_outcome_glib(error, true) : failure_outcome_nsurl(error, true),
+              c.outcome)
+        << c.domain << " " << c.code;
   }
 }
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "settings/artwork.h"
 #include "host/icons/icns.h"
+#include "settings/artwork.h"
 #include "test_settings.h"
 
 namespace mt {

@@ -67,8 +67,8 @@ TEST(MacMenu, MakesEveryItemWithItsKeyMaskAndAction) {
     }
   }
   EXPECT_EQ(row, std::size(kMacItems));
-  EXPECT_EQ(titles, (std::vector<std::string>{"Marvek Tolin", "File", "Edit", "View", "Window",
-                                               "Help"}));
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{"Marvek Tolin", "File", "Edit", "View", "Window", "Help"}));
 }
 
 TEST(MacMenu, RegistersTheMarkedWindowAndHelpMenus) {

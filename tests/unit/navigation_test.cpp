@@ -46,6 +46,8 @@ TEST(NavigationPolicy, GoesAnywhereButNeverDownloadsOrOpensWindows) {
   EXPECT_EQ(decide_navigation(true), NavigationDecision::cancel);
   EXPECT_EQ(decide_response(), ResponseDecision::allow);
   EXPECT_FALSE(create_web_view_for_new_window());
+  EXPECT_FALSE(keep_download());
+  EXPECT_FALSE(show_print_dialog());
   EXPECT_EQ(file_chooser_options(true, false), (FileChooserOptions{true, false, false}));
   EXPECT_EQ(file_chooser_options(false, true), (FileChooserOptions{false, true, false}));
 }

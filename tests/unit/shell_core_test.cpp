@@ -4,8 +4,8 @@
 #include <csignal>
 
 #include "fake_backend.h"
-#include "settings/artwork.h"
 #include "host/icons/icns.h"
+#include "settings/artwork.h"
 #include "shell/core.h"
 #include "shell/memory_release.h"
 #include "test_settings.h"
