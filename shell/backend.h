@@ -62,6 +62,12 @@ class Backend {
   // Calls `Core::retry_due` for window `id` once `delay` has passed, replacing any earlier
   // call not yet made; with no delay, only cancels it.
   virtual void schedule_retry(WindowId id, std::optional<std::chrono::milliseconds> delay) = 0;
+  // Calls `Core::progress_due` for window `id` once `delay` has passed, replacing any earlier
+  // call not yet made; with no delay, only cancels it.
+  virtual void schedule_progress(WindowId id, std::optional<std::chrono::milliseconds> delay) = 0;
+  // Shows or hides the progress line of window `id`; shown, it follows the engine's estimate of
+  // the main frame's load progress.
+  virtual void show_progress_line(WindowId id, bool shown) = 0;
   // The web view's current address as the engine reports it, if it has one.
   virtual std::optional<std::string> current_url(WindowId id) = 0;
   // Calls `Core::memory_release_due` once `delay` has passed, replacing any earlier call not yet

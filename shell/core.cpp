@@ -207,6 +207,8 @@ void Core::web_process_terminated(WindowId id, CrashRecovery::Clock::time_point 
   if (!request_source(id)) {
     return;
   }
+  // Whatever was loading went with the process.
+  main_load_ended(id);
   Recovery& recovery = recovery_[id];
   const CrashRecovery::Action action = recovery.crashes.terminated(now);
   if (recovery.failure && action == CrashRecovery::Action::reload) {
@@ -293,6 +295,32 @@ void Core::show_failure(WindowId id, Recovery& recovery, FailurePage page,
   schedule_retry(id, recovery.retry, now);
 }
 
+void Core::main_load_started(WindowId id, LoadProgress::Clock::time_point now) {
+  if (windows_.find(id) == nullptr) {
+    return;
+  }
+  progress_[id].started(now);
+  backend_.show_progress_line(id, false);
+  backend_.schedule_progress(id, LoadProgress::kDelay);
+}
+
+void Core::main_load_ended(WindowId id) {
+  const auto progress = progress_.find(id);
+  if (progress == progress_.end()) {
+    return;
+  }
+  progress->second.ended();
+  backend_.schedule_progress(id, std::nullopt);
+  backend_.show_progress_line(id, false);
+}
+
+void Core::progress_due(WindowId id, LoadProgress::Clock::time_point now) {
+  const auto progress = progress_.find(id);
+  if (progress != progress_.end() && progress->second.shown(now)) {
+    backend_.show_progress_line(id, true);
+  }
+}
+
 void Core::retry_due(WindowId id, LoadRetry::Clock::time_point now) {
   const auto recovery = recovery_.find(id);
   if (recovery == recovery_.end() || !request_source(id)) {
@@ -326,6 +354,7 @@ void Core::window_destroyed(WindowId id) {
   }
   windows_.remove(id);
   recovery_.erase(id);
+  progress_.erase(id);
   if (!windows_.empty()) {
     return;
   }

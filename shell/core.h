@@ -8,9 +8,10 @@
 #include "host/bridge/bridge.h"
 #include "host/navigation/crash_recovery.h"
 #include "host/navigation/drag_notice.h"
-#include "host/pages/failure_page.h"
 #include "host/navigation/load_failure.h"
+#include "host/navigation/load_progress.h"
 #include "host/navigation/load_retry.h"
+#include "host/pages/failure_page.h"
 #include "settings/app_settings.h"
 #include "shell/backend.h"
 #include "shell/builder.h"
@@ -107,6 +108,14 @@ class Core {
   // nothing replaced). While the host is retrying, the next attempt is scheduled.
   void load_stopped(WindowId id, LoadRetry::Clock::time_point now);
 
+  // A load of the main frame of window `id` started at `now`: its progress line shows only if
+  // it has still shown nothing when the line falls due.
+  void main_load_started(WindowId id, LoadProgress::Clock::time_point now);
+  // That load committed, failed or stopped: the line goes.
+  void main_load_ended(WindowId id);
+  // The progress line that window `id` scheduled falls due at `now`.
+  void progress_due(WindowId id, LoadProgress::Clock::time_point now);
+
   // The retry that window `id` scheduled falls due at `now`.
   void retry_due(WindowId id, LoadRetry::Clock::time_point now);
 
@@ -145,6 +154,7 @@ class Core {
   void show_failure(WindowId id, Recovery& recovery, FailurePage page,
                     LoadRetry::Clock::time_point now);
   std::map<WindowId, Recovery> recovery_;
+  std::map<WindowId, LoadProgress> progress_;
   MemoryRelease memory_release_;
   bool exited_ = false;
   bool menu_installed_ = false;

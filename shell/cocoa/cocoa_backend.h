@@ -52,6 +52,8 @@ class CocoaBackend final : public Backend {
   void run_script(WindowId id, const std::string& script) override;
   void load(WindowId id, const std::string& address) override;
   void schedule_retry(WindowId id, std::optional<std::chrono::milliseconds> delay) override;
+  void schedule_progress(WindowId id, std::optional<std::chrono::milliseconds> delay) override;
+  void show_progress_line(WindowId id, bool shown) override;
   // Decodes the record's whole icon container rather than `png` when it has one: the Dock draws
   // far larger than the image every platform gets.
   Result<void> set_app_icon(const std::vector<std::uint8_t>& png) override;
@@ -104,7 +106,6 @@ class CocoaBackend final : public Backend {
     WKNavigation* host_navigation = nil;
     bool host_page_pending = false;
     NavigationMethods methods;
-    LoadProgress progress;
     NSTimer* progress_timer = nil;
     NSTimer* retry_timer = nil;
   };
@@ -113,7 +114,6 @@ class CocoaBackend final : public Backend {
   const Slot* find(WindowId id) const;
   WKWebViewConfiguration* web_view_configuration(const WindowDefinition& definition,
                                                  MTScriptMessageHandler* messages) const;
-  static void end_progress(Slot& slot);
   // Ends a slot's timers and observation, once its window has gone or the backend goes.
   static void stop_slot(Slot& slot);
   void start_network_monitor();

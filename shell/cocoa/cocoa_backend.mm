@@ -435,25 +435,40 @@ void CocoaBackend::navigation_started(WindowId id, WKNavigation* navigation) {
   }
   // Until the navigation commits, the web view reports its address.
   slot->provisional_url = to_std(slot->view.URL.absoluteString);
-  end_progress(*slot);
-  slot->progress.started(LoadProgress::Clock::now());
-  slot->progress_timer = start_timer(LoadProgress::kDelay, ^(NSTimer*) {
-    Slot* due = find(id);
-    if (due == nullptr) {
-      return;
-    }
-    due->progress_timer = nil;
-    if (due->progress.shown(LoadProgress::Clock::now())) {
-      due->progress_line.fraction = due->view.estimatedProgress;
-      due->progress_line.hidden = NO;
+  core_->main_load_started(id, LoadProgress::Clock::now());
+}
+
+void CocoaBackend::navigation_ended(WindowId id) {
+  core_->main_load_ended(id);
+}
+
+void CocoaBackend::schedule_progress(WindowId id, std::optional<std::chrono::milliseconds> delay) {
+  Slot* slot = find(id);
+  if (slot == nullptr) {
+    return;
+  }
+  [slot->progress_timer invalidate];
+  slot->progress_timer = nil;
+  if (!delay) {
+    return;
+  }
+  slot->progress_timer = start_timer(*delay, ^(NSTimer*) {
+    if (Slot* due = find(id)) {
+      due->progress_timer = nil;
+      core_->progress_due(id, LoadProgress::Clock::now());
     }
   });
 }
 
-void CocoaBackend::navigation_ended(WindowId id) {
-  if (Slot* slot = find(id)) {
-    end_progress(*slot);
+void CocoaBackend::show_progress_line(WindowId id, bool shown) {
+  Slot* slot = find(id);
+  if (slot == nullptr) {
+    return;
   }
+  if (shown) {
+    slot->progress_line.fraction = slot->view.estimatedProgress;
+  }
+  slot->progress_line.hidden = shown ? NO : YES;
 }
 
 void CocoaBackend::progress_changed(WindowId id) {
@@ -463,20 +478,13 @@ void CocoaBackend::progress_changed(WindowId id) {
   }
 }
 
-void CocoaBackend::end_progress(Slot& slot) {
-  slot.progress.ended();
-  [slot.progress_timer invalidate];
-  slot.progress_timer = nil;
-  slot.progress_line.hidden = YES;
-}
-
 void CocoaBackend::provisional_navigation_failed(WindowId id, WKNavigation* navigation,
                                                  NSError* error) {
   Slot* slot = find(id);
   if (slot == nullptr) {
     return;
   }
-  end_progress(*slot);
+  core_->main_load_ended(id);
   if (navigation != nil && navigation == slot->host_navigation) {
     slot->host_navigation = nil;
   }
@@ -509,7 +517,8 @@ void CocoaBackend::provisional_navigation_failed(WindowId id, WKNavigation* navi
 }
 
 void CocoaBackend::stop_slot(Slot& slot) {
-  end_progress(slot);
+  [slot.progress_timer invalidate];
+  slot.progress_timer = nil;
   [slot.retry_timer invalidate];
   slot.retry_timer = nil;
   [slot.view_delegate stopObservingProgressOf:slot.view];

@@ -107,7 +107,6 @@ NSString* const kEstimatedProgress = @"estimatedProgress";
 }
 
 - (void)webViewWebContentProcessDidTerminate:(WKWebView*)webView {
-  _backend->navigation_ended(_window);
   _backend->core().web_process_terminated(_window, mt::CrashRecovery::Clock::now());
 }
 

@@ -603,12 +603,9 @@ void GtkBackend::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event,
   auto* slot = static_cast<Slot*>(data);
   slot->provisional = event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED;
   if (event == WEBKIT_LOAD_STARTED) {
-    end_progress(slot);
-    slot->progress.started(LoadProgress::Clock::now());
-    slot->progress_timer = g_timeout_add(static_cast<guint>(LoadProgress::kDelay.count()),
-                                         &GtkBackend::on_progress_due, slot);
+    slot->backend->core_->main_load_started(slot->id, LoadProgress::Clock::now());
   } else if (event != WEBKIT_LOAD_REDIRECTED) {
-    end_progress(slot);
+    slot->backend->core_->main_load_ended(slot->id);
   }
   if (event == WEBKIT_LOAD_COMMITTED) {
     slot->tls_retried_uri.clear();
@@ -626,15 +623,38 @@ void GtkBackend::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event,
   }
 }
 
+void GtkBackend::schedule_progress(WindowId id, std::optional<std::chrono::milliseconds> delay) {
+  Slot* slot = find(id);
+  if (slot == nullptr) {
+    return;
+  }
+  if (slot->progress_timer != 0) {
+    g_source_remove(slot->progress_timer);
+    slot->progress_timer = 0;
+  }
+  if (delay) {
+    slot->progress_timer =
+        g_timeout_add(static_cast<guint>(delay->count()), &GtkBackend::on_progress_due, slot);
+  }
+}
+
 gboolean GtkBackend::on_progress_due(gpointer data) {
   auto* slot = static_cast<Slot*>(data);
   slot->progress_timer = 0;
-  if (slot->progress.shown(LoadProgress::Clock::now())) {
+  slot->backend->core_->progress_due(slot->id, LoadProgress::Clock::now());
+  return G_SOURCE_REMOVE;
+}
+
+void GtkBackend::show_progress_line(WindowId id, bool shown) {
+  Slot* slot = find(id);
+  if (slot == nullptr) {
+    return;
+  }
+  if (shown) {
     gtk_progress_bar_set_fraction(slot->progress_line,
                                   webkit_web_view_get_estimated_load_progress(slot->view));
-    gtk_widget_set_visible(GTK_WIDGET(slot->progress_line), TRUE);
   }
-  return G_SOURCE_REMOVE;
+  gtk_widget_set_visible(GTK_WIDGET(slot->progress_line), shown ? TRUE : FALSE);
 }
 
 void GtkBackend::on_load_progress(WebKitWebView* view, GParamSpec* /*property*/, gpointer data) {
@@ -645,19 +665,10 @@ void GtkBackend::on_load_progress(WebKitWebView* view, GParamSpec* /*property*/,
   }
 }
 
-void GtkBackend::end_progress(Slot* slot) {
-  slot->progress.ended();
-  if (slot->progress_timer != 0) {
-    g_source_remove(slot->progress_timer);
-    slot->progress_timer = 0;
-  }
-  gtk_widget_set_visible(GTK_WIDGET(slot->progress_line), FALSE);
-}
-
 gboolean GtkBackend::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent event, const char* uri,
                                     GError* error, gpointer data) {
   auto* slot = static_cast<Slot*>(data);
-  end_progress(slot);
+  slot->backend->core_->main_load_ended(slot->id);
   slot->provisional = false;
   // Nothing of this load was shown: the host hears of every such end, with a reason where the
   // network gave one, unless it is the cancellation of a load the host itself replaced.

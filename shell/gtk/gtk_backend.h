@@ -42,6 +42,8 @@ class GtkBackend final : public Backend {
   void run_script(WindowId id, const std::string& script) override;
   void load(WindowId id, const std::string& address) override;
   void schedule_retry(WindowId id, std::optional<std::chrono::milliseconds> delay) override;
+  void schedule_progress(WindowId id, std::optional<std::chrono::milliseconds> delay) override;
+  void show_progress_line(WindowId id, bool shown) override;
   Result<void> set_app_icon(const std::vector<std::uint8_t>& png) override;
   std::optional<std::string> current_url(WindowId id) override;
   void schedule_memory_release(std::chrono::milliseconds delay) override;
@@ -63,7 +65,6 @@ class GtkBackend final : public Backend {
     GtkCssProvider* background = nullptr;
     // The thin line along the top of the web view that follows a slow load.
     GtkProgressBar* progress_line = nullptr;
-    LoadProgress progress;
     guint progress_timer = 0;
     guint retry_timer = 0;
     std::string tls_retried_uri;
@@ -95,8 +96,6 @@ class GtkBackend final : public Backend {
   static gboolean on_progress_due(gpointer slot);
   static gboolean on_retry_due(gpointer slot);
   static void on_network_changed(GNetworkMonitor* monitor, gboolean available, gpointer self);
-  // The page has painted, failed or stopped: the progress line goes.
-  static void end_progress(Slot* slot);
   static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent event, const char* uri,
                                  GError* error, gpointer data);
   static gboolean on_tls_error(WebKitWebView* view, const char* uri, GTlsCertificate* certificate,

@@ -97,6 +97,16 @@ class FakeBackend : public shell::Backend {
                      (delay ? std::to_string(delay->count()) + " ms" : std::string("off")));
   }
 
+  void schedule_progress(shell::WindowId id,
+                         std::optional<std::chrono::milliseconds> delay) override {
+    events.push_back("progress " + std::to_string(id) + " " +
+                     (delay ? std::to_string(delay->count()) + " ms" : std::string("off")));
+  }
+
+  void show_progress_line(shell::WindowId id, bool shown) override {
+    events.push_back("line " + std::to_string(id) + (shown ? " shown" : " hidden"));
+  }
+
   void schedule_memory_release(std::chrono::milliseconds delay) override {
     events.push_back("memory check in " + std::to_string(delay.count()) + " ms");
   }

@@ -383,6 +383,29 @@ TEST_F(CoreLoadFailure, ShowsItsPageAndRetriesTheApplicationsAddressUntilItLoads
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"retry 1 off"}));
 }
 
+TEST_F(CoreLoadFailure, ShowsTheProgressLineOnlyForALoadStillWaitingWhenItFallsDue) {
+  core_.main_load_started(main_, start_);
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"line 1 hidden", "progress 1 500 ms"}));
+  backend_.events.clear();
+  core_.progress_due(main_, start_ + 499ms);
+  EXPECT_TRUE(backend_.events.empty());
+  core_.progress_due(main_, start_ + 500ms);
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"line 1 shown"}));
+  backend_.events.clear();
+  core_.main_load_ended(main_);
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"progress 1 off", "line 1 hidden"}));
+  // A check that was already on its way finds nothing to show; nor does a gone window.
+  backend_.events.clear();
+  core_.progress_due(main_, start_ + 1s);
+  core_.main_load_started(42, start_);
+  EXPECT_TRUE(backend_.events.empty());
+  // The content process ending ends the load with it.
+  core_.main_load_started(main_, start_ + 2s);
+  backend_.events.clear();
+  core_.web_process_terminated(main_, start_ + 2s);
+  EXPECT_EQ(backend_.events.front(), "progress 1 off");
+}
+
 TEST_F(CoreLoadFailure, DrawsThePageAnewOnlyWhenItWouldSaySomethingElse) {
   const std::string address = "https://app.example.test/";
   core_.load_failed(main_, failed_load(address, Reason::offline), start_);
