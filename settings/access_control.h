@@ -32,6 +32,8 @@ struct GrantSet {
   bool app_grants_present = false;
 };
 
+// Part of the compiled-in record. Read: `grants`, by the command bridge for every request; the
+// catalogue only describes the commands and is record only.
 struct AccessControl {
   CommandCatalogue catalogue;
   GrantSet grants;

@@ -23,6 +23,8 @@ struct FileSchemeSettings {
   friend bool operator==(const FileSchemeSettings&, const FileSchemeSettings&) = default;
 };
 
+// Part of the compiled-in record; record only: the host injects no policy, header or freezing
+// script of its own, and the capabilities are resolved into the access control's grants.
 struct SecuritySettings {
   std::optional<std::string> content_security_policy;
   std::optional<std::string> dev_content_security_policy;
