@@ -56,8 +56,8 @@ package: deps
 	cd build/release && cpack
 
 # The release artifacts, each with its SHA-256 sum, in build/release/dist: on a Mac the signed disk
-# image, notarized, stapled and checked when notary credentials are set (see the README's
-# Releases); on Linux the .deb.
+# image, notarized, stapled and checked when notary credentials are set (see
+# docs/releases.md); on Linux the .deb.
 dist: deps
 	cmake --preset release
 	cmake --build --preset release
