@@ -8,6 +8,7 @@
 #include "host/bridge/bridge_answers.h"
 #include "host/icons/icns.h"
 #include "host/navigation/crash_page.h"
+#include "shell/startup_timeline.h"
 
 namespace mt::shell {
 namespace {
@@ -70,6 +71,7 @@ void Core::launch() {
     backend_.exit_loop(0);
     return;
   }
+  mark_startup(StartupMark::launch_allowed);
   install_menu();
   for (const WindowDefinition& definition : settings_.app.windows) {
     if (!definition.create_at_startup) {

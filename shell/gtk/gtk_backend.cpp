@@ -20,6 +20,7 @@
 #include "shell/gtk/scheme_request.h"
 #include "shell/media_capture.h"
 #include "shell/shell.h"
+#include "shell/startup_timeline.h"
 #include "shell/web_data_paths.h"
 
 // The program's icon theme, compiled in by the build.
@@ -343,12 +344,14 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
     session_ = std::move(session).value();
     g_signal_connect(session_->get(), "download-started", G_CALLBACK(&GtkBackend::on_download),
                      nullptr);
+    mark_startup(StartupMark::engine_started);
   }
 
   // GTK 4 has no switch for the minimise and zoom buttons alone, and the stacking, desktop,
   // capture and taskbar settings have no portable X11/Wayland form; this application keeps them
   // all at their defaults.
   GtkWindow* window = GTK_WINDOW(gtk_application_window_new(app_));
+  mark_startup(StartupMark::window_created);
   gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window),
                                           gtk_application_get_menubar(app_) != nullptr);
   gtk_window_set_title(window, definition.title.c_str());
@@ -423,8 +426,10 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
     gtk_window_fullscreen(window);
   }
   webkit_web_view_load_uri(view, page.text().c_str());
+  mark_startup(StartupMark::load_requested);
   if (definition.visible) {
     gtk_window_present(window);
+    mark_startup(StartupMark::window_shown);
   }
   return {};
 }
@@ -870,6 +875,7 @@ Result<std::unique_ptr<Backend>> make_platform_backend(const AppSettings& settin
   if (!gtk_init_check()) {
     return Error{"cannot open a display"};
   }
+  mark_startup(StartupMark::toolkit_ready);
   gtk::EngineLevers levers = gtk::shipped_levers();
 #ifdef MT_BENCH_TRIALS
   if (const char* trial = g_getenv("MT_BENCH_TRIAL")) {
