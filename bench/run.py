@@ -177,6 +177,7 @@ def write_results(out, heading, machine_lines, table, notes, rows, runs, idle):
 def compare_configs(args):
     """The app alone under each named configuration, alternating them round by round."""
     began = time.monotonic()
+    load_at_start = os.getloadavg()
     names = args.configs.split(",")
     build = args.build.resolve()
     built_from = machine.source(cache_value(build, "CMAKE_HOME_DIRECTORY"))
@@ -202,8 +203,9 @@ def compare_configs(args):
     print("\n" + legend + "\n\n" + table + "\n" + notes)
     args.out.mkdir(parents=True, exist_ok=True)
     path = args.out / f"{args.name}.md"
+    described = machine.describe(where, built_from, machine.load(load_at_start, os.getloadavg()))
     path.write_text(f"# {heading}\n\n" + "\n".join(
-        f"- {name}: {value}" for name, value in machine.describe(where, built_from))
+        f"- {name}: {value}" for name, value in described)
         + "\n\nConfigurations:\n\n" + legend + "\n\n" + table + "\n" + notes + "\n")
     print(f"results: {path}")
 
@@ -230,6 +232,7 @@ def main():
     if args.configs:
         return compare_configs(args)
     began = time.monotonic()
+    load_at_start = os.getloadavg()
     build = args.build.resolve()
     # Before the run, while the source is the one built.
     built_from = machine.source(cache_value(build, "CMAKE_HOME_DIRECTORY"))
@@ -294,17 +297,17 @@ def main():
         "alone: ours and the baseline use the system's WebKitGTK libraries.\n\n"
         f"Total wall time: {minutes:.1f} min.")
     print("\n" + table + "\n" + notes)
+    described = machine.describe(where, built_from, machine.load(load_at_start, os.getloadavg()))
     if args.programs:
         # Some programs only: no chart, and the full run's results stay.
         args.out.mkdir(parents=True, exist_ok=True)
         path = args.out / f"{args.name}.md"
         path.write_text(f"# {heading}, programs: {args.programs}\n\n" + "\n".join(
-            f"- {name}: {value}" for name, value in machine.describe(where, built_from))
+            f"- {name}: {value}" for name, value in described)
             + "\n\n" + table + "\n" + notes + "\n")
         print(f"results: {path}")
         return
-    write_results(args.out, heading, machine.describe(where, built_from), table, notes, rows, runs,
-                  args.idle)
+    write_results(args.out, heading, described, table, notes, rows, runs, args.idle)
     print(f"results: {args.out / 'latest.md'}, {args.out / 'latest.png'}")
 
 

@@ -219,6 +219,8 @@ class ConfigTest(unittest.TestCase):
         self.assertEqual(env[configs.TRIAL].split(","), [
             "cache-model=document-viewer", configs.WEB_PRESSURE, configs.NETWORK_PRESSURE])
         self.assertEqual(configs.environment("shipped"), {})
+        self.assertEqual(configs.environment("gl-painting+cache-viewer")[configs.TRIAL],
+                         "painting=gpu,cache-model=document-viewer")
         self.assertEqual(configs.environment("skia-cpu+skia-cpu-0-threads"),
                          configs.CONFIGS["skia-cpu-0-threads"])
 

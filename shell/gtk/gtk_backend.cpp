@@ -122,11 +122,16 @@ void add_command_bridge(WebKitUserContentManager* content, const std::string& sc
 // Cairo, not GL: on software GL the host held 90-115 MB less (PSS ~100-110 against ~195-220 MB)
 // at the same video, animation and camera frame rates. GTK 4.8 has no call, only its variable.
 // The engine's Skia paints the page's tiles on the CPU instead of through GL: its web process,
-// which inherits the variable, held ~35 MB less (211 against 246 MB) with the same frame figures
-// and first paint within noise. The engine has no call for it either.
-void choose_renderer() {
+// which inherits the variable, held ~35 MB less (214 against 248 MB) with the same frame figures,
+// and painted first no later (GL: 1.07x the first paint over eight alternating rounds). The engine
+// has no call for it either.
+void choose_renderer(bool cpu_painting) {
   g_setenv("GSK_RENDERER", "cairo", TRUE);
-  g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", TRUE);
+  if (cpu_painting) {
+    g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", TRUE);
+  } else {
+    g_unsetenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING");
+  }
 }
 
 }  // namespace
@@ -904,11 +909,6 @@ namespace mt::shell {
 
 Result<std::unique_ptr<Backend>> make_platform_backend(const AppSettings& settings) {
   g_log_set_writer_func(&gtk::discard_log, nullptr, nullptr);
-  gtk::choose_renderer();
-  if (!gtk_init_check()) {
-    return Error{"cannot open a display"};
-  }
-  mark_startup(StartupMark::toolkit_ready);
   gtk::EngineLevers levers = gtk::shipped_levers();
 #ifdef MT_BENCH_TRIALS
   if (const char* trial = g_getenv("MT_BENCH_TRIAL")) {
@@ -919,6 +919,11 @@ Result<std::unique_ptr<Backend>> make_platform_backend(const AppSettings& settin
     levers = *parsed;
   }
 #endif
+  gtk::choose_renderer(levers.cpu_painting);
+  if (!gtk_init_check()) {
+    return Error{"cannot open a display"};
+  }
+  mark_startup(StartupMark::toolkit_ready);
   return std::unique_ptr<Backend>(new gtk::GtkBackend(settings.identity.identifier,
                                                       std::string(settings.package.package_name),
                                                       gtk::apply_levers(levers)));
