@@ -526,10 +526,18 @@ Result<void> GtkBackend::set_app_icon(const std::vector<std::uint8_t>& png) {
     return failure;
   }
   g_object_unref(texture);
+  // Naming the icon a window already shows has the toolkit load every size of it again, on the
+  // main thread while the first page is on its way: the windows made after the default was named
+  // show it already.
   const std::string name(core_->settings().package.package_name);
-  gtk_window_set_default_icon_name(name.c_str());
+  if (g_strcmp0(gtk_window_get_default_icon_name(), name.c_str()) != 0) {
+    gtk_window_set_default_icon_name(name.c_str());
+  }
   for (const auto& slot : slots_) {
-    gtk_window_set_icon_name(slot->window, name.c_str());
+    const char* own = gtk_window_get_icon_name(slot->window);
+    if (own != nullptr && name != own) {
+      gtk_window_set_icon_name(slot->window, name.c_str());
+    }
   }
   return {};
 }
