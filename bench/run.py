@@ -19,8 +19,8 @@ and its memory once loaded and after the idle time, then stops it; then starts i
 frames page (bench/pages/frames.html: a VP8 clip, a CSS animation and the camera's preview, which
 counts their frames for five seconds) before the next program starts (unless --no-frames). Running the programs side by side would be quicker, but a
 process's PSS divides the pages it shares among all processes that map them, so a second WebKit
-program running at the same time would lower the memory of both. Each round starts with the next
-program in turn, so that none always follows the same one.
+program running at the same time would lower the memory of both. The order changes from round to
+round (round_orders) so that each program follows each other one as often.
 """
 
 import argparse
@@ -129,9 +129,8 @@ def startup(programs, server, watch, env, certificate, runs, idle, frames=True):
     for program in programs:
         measured(program, server, watch, env, certificate, 0, frames)
     results = {program.name: [] for program in programs}
-    for number in range(runs):
-        turn = number % len(programs)
-        for program in programs[turn:] + programs[:turn]:
+    for number, order in enumerate(round_orders(len(programs), runs)):
+        for program in (programs[index] for index in order):
             run = measured(program, server, watch, env, certificate, idle, frames)
             results[program.name].append(run)
             moments = run["moments"]
@@ -147,6 +146,27 @@ def startup(programs, server, watch, env, certificate, runs, idle, frames=True):
                          f" clip {counts['clipFps']:.1f}, camera {counts['cameraFps']:.1f}")
             print(line, flush=True)
     return results
+
+
+def round_orders(count, rounds):
+    """The order of the programs (indexes below `count`) in each of `rounds` rounds: rows of a
+    balanced Latin square (Williams), so that over every `count` rounds (twice that for an odd
+    count) each program runs in each place as often and follows each other program as often. A
+    program's start is slowed by what the one before it leaves behind (its processes still
+    exiting, its files still being written), which a plain rotation, where each program always
+    follows the same one, charges to one program alone."""
+    first = [0]
+    low, high = 1, count - 1
+    while len(first) < count:
+        first.append(low)
+        low += 1
+        if len(first) < count:
+            first.append(high)
+            high -= 1
+    rows = [[(place + shift) % count for place in first] for shift in range(count)]
+    if count % 2:
+        rows += [list(reversed(row)) for row in rows]
+    return [rows[number % len(rows)] for number in range(rounds)]
 
 
 def stripped_sizes(executables):

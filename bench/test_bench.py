@@ -12,6 +12,7 @@ sys.path.insert(0, str(HERE.parent / "tools"))
 import configs  # noqa: E402
 import mappings  # noqa: E402
 import report  # noqa: E402
+import run as bench_run  # noqa: E402
 import timeline  # noqa: E402
 from process_memory import (memory, parse_smaps_rollup, process_tree,  # noqa: E402
                             processes_mentioning)
@@ -396,6 +397,30 @@ class StartTargetTest(unittest.TestCase):
         lines = report.target_lines(report.startup_rows(runs, 60), runs).splitlines()
         self.assertEqual(len(lines), 5)
         self.assertTrue(all(line.endswith("**not measured**") for line in lines))
+
+
+class RoundOrderTest(unittest.TestCase):
+    def test_each_program_runs_in_each_place_and_after_each_other_one_equally(self):
+        for count in (1, 2, 3, 4, 5):
+            with self.subTest(count=count):
+                rounds = count * (1 if count % 2 == 0 else 2)
+                orders = bench_run.round_orders(count, rounds)
+                self.assertTrue(all(sorted(order) == list(range(count)) for order in orders))
+                places = {(order.index(p), p) for order in orders for p in range(count)}
+                self.assertEqual(len(places), count * count)
+                pairs = [(a, b) for order in orders for a, b in zip(order, order[1:])]
+                # Every ordered pair of two programs, each as often.
+                expected = rounds * (count - 1) // max(1, count * (count - 1)) if count > 1 else 0
+                self.assertEqual(
+                    sorted(set(pairs)),
+                    sorted((a, b) for a in range(count) for b in range(count) if a != b))
+                self.assertTrue(all(pairs.count(pair) == expected for pair in set(pairs)))
+
+    def test_the_rounds_repeat_the_square_and_keep_their_number(self):
+        self.assertEqual(bench_run.round_orders(4, 6),
+                         [[0, 1, 3, 2], [1, 2, 0, 3], [2, 3, 1, 0], [3, 0, 2, 1],
+                          [0, 1, 3, 2], [1, 2, 0, 3]])
+        self.assertEqual(bench_run.round_orders(3, 0), [])
 
 
 if __name__ == "__main__":
