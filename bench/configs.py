@@ -14,6 +14,8 @@ NETWORK_PRESSURE = "network-memory=40:0.33:0.5:1"
 CONFIGS = {
     "shipped": {},
     "skia-cpu": {"WEBKIT_SKIA_ENABLE_CPU_RENDERING": "1"},
+    # The program sets the variable above for itself; only the bench build can turn it off.
+    "gl-painting": {TRIAL: "painting=gpu"},
     "skia-cpu-0-threads": {"WEBKIT_SKIA_ENABLE_CPU_RENDERING": "1",
                            "WEBKIT_SKIA_CPU_PAINTING_THREADS": "0"},
     "no-dmabuf": {"WEBKIT_DISABLE_DMABUF_RENDERER": "1"},
@@ -28,6 +30,7 @@ CONFIGS = {
 DESCRIPTIONS = {
     "shipped": "as shipped",
     "skia-cpu": "WEBKIT_SKIA_ENABLE_CPU_RENDERING=1",
+    "gl-painting": "the engine's Skia paints through GL (software GL here), not on the CPU",
     "skia-cpu-0-threads": "the same and WEBKIT_SKIA_CPU_PAINTING_THREADS=0",
     "no-dmabuf": "WEBKIT_DISABLE_DMABUF_RENDERER=1",
     "gdk-gl-off": "GDK_DEBUG=gl-disable: the toolkit opens no GL context in the host",

@@ -31,9 +31,17 @@ def source(root):
     return commit + (", with uncommitted changes" if changed != "unknown" else "")
 
 
-def describe(display, built_from):
+def load(at_start, at_end):
+    """How busy the machine was: the load averages (1, 5 and 15 minutes, os.getloadavg) at the
+    start and at the end of the run. The bench's own programs add about one; more is other work."""
+    def text(averages):
+        return ", ".join(f"{value:.2f}" for value in averages)
+    return f"{text(at_start)} at the start, {text(at_end)} at the end (1, 5 and 15 min)"
+
+
+def describe(display, built_from, load_averages=None):
     """(name, value) pairs: processor, memory, system, the versions that were measured, and
-    `display` and `built_from` (machine.source) as given."""
+    `display`, `built_from` (machine.source) and `load_averages` (machine.load) as given."""
     virtual = "hypervisor" in _first("/proc/cpuinfo", "flags").split()
     memory_kib = int(_first("/proc/meminfo", "MemTotal").split()[0])
     system = _first("/etc/os-release", "PRETTY_NAME", "=").strip('"')
@@ -48,4 +56,4 @@ def describe(display, built_from):
         ("compiler", _output("c++", "--version")),
         ("display", display),
         ("app built from", built_from),
-    ]
+    ] + ([("load average", load_averages)] if load_averages else [])

@@ -1,5 +1,6 @@
 """One measured run of one program: when its window was mapped, when the page painted and ended
-its load event, and the memory of its process tree once loaded and after a time idle.
+its load event, the other moments of its start-up timeline (bench/timeline.py), and the memory of
+its process tree once loaded and after a time idle.
 
 Every time is taken from the wall clock (time.time), the clock of the page's
 performance.timeOrigin, and counted from just before the program is started.
@@ -10,6 +11,7 @@ changes, as an X event arrives, and the time its line is read is the window's. T
 milliseconds at most after the map, with no polling.
 """
 
+import os
 import queue
 import re
 import subprocess
@@ -18,7 +20,8 @@ import threading
 import time
 
 import mappings
-from process_memory import memory, process_tree
+import timeline
+from process_memory import command_line, memory, process_tree
 
 TIMEOUT = 90  # seconds for a window or a report; a slow machine takes a few
 SETTLE = 2  # seconds after the page's report before the "loaded" memory is read
@@ -90,21 +93,37 @@ def drain(server):
         server.reports.get_nowait()
 
 
+def kinds_of(program, process, profile):
+    """The kind of each of the program's processes still running."""
+    kinds = {}
+    for pid in program.processes(process, profile):
+        try:
+            kinds[pid] = program.kind(pid, process.pid, command_line(pid))
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # ended while we looked
+    return kinds
+
+
 def run_once(program, server, watch, env, url, certificate, idle):
     """Starts `program` on `url`, measures it, and stops it. Returns milliseconds from the start
     to the page's navigation start (its time origin), the window, the first contentful paint
-    and the load event's end, and the memory of all
-    its processes (tools/process_memory.memory) once loaded and `idle` seconds after the page
-    reported."""
+    and the load event's end, every moment of the start-up timeline ("moments"), and the memory
+    of all its processes (tools/process_memory.memory) once loaded and `idle` seconds after the
+    page reported."""
     with tempfile.TemporaryDirectory(prefix="mt-bench-") as profile:
         drain(server)
         watch.forget()
+        marks = os.path.join(profile, "timeline")
         start = time.time()
-        process = program.start(url, certificate, profile, env)
+        start_monotonic = time.monotonic_ns()
+        start_boot = time.clock_gettime_ns(time.CLOCK_BOOTTIME)
+        process = program.start(url, certificate, profile, dict(env, MT_BENCH_TIMELINE=marks))
         try:
             mapped = watch.wait_for(process)
             timings = server.wait_report(lambda body: body.get("event") == "timings", TIMEOUT)
             reported = time.monotonic()
+            # While they all run: the engine's processes have not been replaced yet.
+            moments = timeline.engine_starts(kinds_of(program, process, profile), start_boot)
 
             def now():
                 return memory(program.processes(process, profile), lambda pid, arguments:
@@ -117,12 +136,16 @@ def run_once(program, server, watch, env, url, certificate, idle):
             idled = now()
         finally:
             program.stop(process, profile)
-    origin_ms = (timings["timeOrigin"] - start * 1000)
+        # Written as the program ended.
+        moments.update(timeline.read_marks(marks, start_monotonic))
+    moments.update(timeline.page_moments(timings, start * 1000))
+    moments["mapped"] = (mapped - start) * 1000
     return {
-        "navigation": origin_ms,
-        "mapped": (mapped - start) * 1000,
-        "paint": origin_ms + timings["firstContentfulPaint"],
-        "load": origin_ms + timings["loadEventEnd"],
+        "navigation": moments["navigation"],
+        "mapped": moments["mapped"],
+        "paint": moments["paint"],
+        "load": moments["load"],
+        "moments": moments,
         "rows": timings["rows"],
         "loaded": loaded,
         "host_mappings": host_mappings,

@@ -46,6 +46,16 @@ class Row:
         return "not measured" if met is None else "met" if met else "missed"
 
 
+# The start-up targets, each a ratio of ours to another program taken round by round: the row,
+# the program and the largest ratio that meets it.
+START_TARGETS = (
+    ("first contentful paint", "chromium", 1.00),
+    ("first contentful paint", "baseline-cairo", 0.90),
+    ("window mapped", "baseline-cairo", 1.00),
+    ("PSS once loaded, all processes", "chromium", 1.00),
+)
+
+
 def _ratio_at_most(limit, program):
     return lambda row: None if row.ratio(program) is None else row.ratio(program) <= limit
 
@@ -155,6 +165,43 @@ def chart_data(rows, labels):
 FRAME_FIGURES = (("animation frames", "/s", "animationFps"),
                  ("clip requestVideoFrameCallback", "/s", "clipFps"),
                  ("camera requestVideoFrameCallback", "/s", "cameraFps"))
+
+
+def frames_kept(runs, floor="baseline-cairo"):
+    """Whether ours keeps every frame figure: those the floor (the baseline with our renderers)
+    can run no worse than the floor's beyond their noise (keeps), the camera, which only ours is
+    given, running at all. None when a program ran without the frames page; else the figures
+    lost."""
+    if "ours" not in runs or floor not in runs or not all(
+            "frames" in r for r in runs["ours"] + runs[floor]):
+        return None
+    lost = []
+    for label, _unit, name in FRAME_FIGURES:
+        ours = [r["frames"][name] for r in runs["ours"]]
+        theirs = [r["frames"][name] for r in runs[floor]]
+        if min(theirs) < 0:
+            if statistics.median(ours) <= 0:
+                lost.append(label)
+        elif not keeps(ours, theirs, higher_is_better=True):
+            lost.append(label)
+    return lost
+
+
+def target_lines(rows, runs):
+    """The start-up targets, one line each: the ratio and whether it is met."""
+    by_label = {row.label: row for row in rows}
+    lines = []
+    for label, program, limit in START_TARGETS:
+        row = by_label.get(label)
+        ratio = row.ratio(program) if row else None
+        verdict = "not measured" if ratio is None else "met" if ratio <= limit else "missed"
+        lines.append(f"- {label} ≤ {limit:.2f}× {TITLES[program]}: {_times(ratio)}, **{verdict}**")
+    lost = frames_kept(runs)
+    verdict = ("not measured" if lost is None else "met" if not lost
+               else "missed: " + ", ".join(lost))
+    lines.append("- every frame figure kept (animation and clip within noise of "
+                 f"{TITLES['baseline-cairo']}, the camera running): **{verdict}**")
+    return "\n".join(lines) + "\n"
 
 
 def _frames(name):

@@ -14,13 +14,13 @@ and the table, written to bench/results/<--name>.md, shows per configuration its
 first paint and the frame figures of the frames page, each with its noise.
 
 Each round starts each program once, one after the other, and measures it alone: its window,
-its page's first paint and load, and its memory once loaded and after the idle time, then stops
-it; then starts it again on the frames page (bench/pages/frames.html: a VP8 clip, a CSS
-animation and the camera's preview, which counts their frames for five seconds) before the next
-program starts. Running the programs side by side would be quicker, but a
+its page's first paint and load, the other moments of its start-up timeline (bench/timeline.py),
+and its memory once loaded and after the idle time, then stops it; then starts it again on the
+frames page (bench/pages/frames.html: a VP8 clip, a CSS animation and the camera's preview, which
+counts their frames for five seconds) before the next program starts (unless --no-frames). Running the programs side by side would be quicker, but a
 process's PSS divides the pages it shares among all processes that map them, so a second WebKit
-program running at the same time would lower the memory of both. Each round starts with the next
-program in turn, so that none always follows the same one.
+program running at the same time would lower the memory of both. The order changes from round to
+round (round_orders) so that each program follows each other one as often.
 """
 
 import argparse
@@ -46,6 +46,7 @@ import fixture  # noqa: E402
 import machine  # noqa: E402
 import mappings  # noqa: E402
 import report  # noqa: E402
+import timeline  # noqa: E402
 from measure import WindowWatch, frames_once, run_once  # noqa: E402
 from programs import App, Baseline, Chromium, spki_hash  # noqa: E402
 from server import DemoServer  # noqa: E402
@@ -105,41 +106,67 @@ def stage(build):
             display.stop()
 
 
-def measured(program, server, watch, env, certificate, idle):
-    """The start-up page's run and then the frames page's."""
+def measured(program, server, watch, env, certificate, idle, frames=True):
+    """The start-up page's run and then, unless left out, the frames page's."""
     for attempt in range(1, ATTEMPTS + 1):
         try:
             fixture.show(server, "startup")
             run = run_once(program, server, watch, env, server.url, certificate, idle)
-            fixture.show(server, "frames")
-            run["frames"] = frames_once(program, server, env, server.url, certificate)
+            if frames:
+                fixture.show(server, "frames")
+                run["frames"] = frames_once(program, server, env, server.url, certificate)
             return run
         except (RuntimeError, TimeoutError) as error:
             print(f"  {program.label}: attempt {attempt} failed: {error}", flush=True)
     raise RuntimeError(f"{program.label} failed {ATTEMPTS} times in a row")
 
 
-def startup(programs, server, watch, env, certificate, runs, idle):
+def startup(programs, server, watch, env, certificate, runs, idle, frames=True):
     fixture.add_routes(server)
     with tempfile.TemporaryDirectory(prefix="mt-bench-clip-") as folder:
         fixture.add_frames_routes(server, make_clip(os.path.join(folder, "clip.webm")))
     # A first round that is not counted brings each program's files into the page cache.
     for program in programs:
-        measured(program, server, watch, env, certificate, 0)
+        measured(program, server, watch, env, certificate, 0, frames)
     results = {program.name: [] for program in programs}
-    for number in range(runs):
-        turn = number % len(programs)
-        for program in programs[turn:] + programs[:turn]:
-            run = measured(program, server, watch, env, certificate, idle)
+    for number, order in enumerate(round_orders(len(programs), runs)):
+        for program in (programs[index] for index in order):
+            run = measured(program, server, watch, env, certificate, idle, frames)
             results[program.name].append(run)
-            frames = run["frames"]
-            print(f"round {number + 1}/{runs} {program.label:<20} window {run['mapped']:6.0f} ms"
-                  f"  paint {run['paint']:6.0f} ms  load {run['load']:6.0f} ms"
-                  f"  PSS {run['loaded']['total']['Pss'] / 1024:6.1f} MB loaded,"
-                  f" {run['idle']['total']['Pss'] / 1024:6.1f} MB idle;"
-                  f"  per s: animation {frames['animationFps']:.1f},"
-                  f" clip {frames['clipFps']:.1f}, camera {frames['cameraFps']:.1f}", flush=True)
+            moments = run["moments"]
+            line = (f"round {number + 1}/{runs} {program.label:<20} window {run['mapped']:6.0f} ms"
+                    f"  load requested {moments.get('load-requested', float('nan')):6.0f} ms"
+                    f"  navigation {run['navigation']:6.0f} ms  paint {run['paint']:6.0f} ms"
+                    f"  load {run['load']:6.0f} ms"
+                    f"  PSS {run['loaded']['total']['Pss'] / 1024:6.1f} MB loaded,"
+                    f" {run['idle']['total']['Pss'] / 1024:6.1f} MB idle")
+            if frames:
+                counts = run["frames"]
+                line += (f";  per s: animation {counts['animationFps']:.1f},"
+                         f" clip {counts['clipFps']:.1f}, camera {counts['cameraFps']:.1f}")
+            print(line, flush=True)
     return results
+
+
+def round_orders(count, rounds):
+    """The order of the programs (indexes below `count`) in each of `rounds` rounds: rows of a
+    balanced Latin square (Williams), so that over every `count` rounds (twice that for an odd
+    count) each program runs in each place as often and follows each other program as often. A
+    program's start is slowed by what the one before it leaves behind (its processes still
+    exiting, its files still being written), which a plain rotation, where each program always
+    follows the same one, charges to one program alone."""
+    first = [0]
+    low, high = 1, count - 1
+    while len(first) < count:
+        first.append(low)
+        low += 1
+        if len(first) < count:
+            first.append(high)
+            high -= 1
+    rows = [[(place + shift) % count for place in first] for shift in range(count)]
+    if count % 2:
+        rows += [list(reversed(row)) for row in rows]
+    return [rows[number % len(rows)] for number in range(rounds)]
 
 
 def stripped_sizes(executables):
@@ -152,10 +179,11 @@ def stripped_sizes(executables):
     return sizes
 
 
-def write_results(out, heading, machine_lines, table, notes, rows, idle):
+def write_results(out, heading, machine_lines, table, notes, rows, runs, idle):
     out.mkdir(parents=True, exist_ok=True)
     data = out / "latest.dat"
-    data.write_text(report.chart_data(rows, chart_groups(idle)))
+    data.write_text(report.chart_data(rows, chart_groups(idle)) + "\n\n"
+                    + timeline.chart_data(runs, {p: report.TITLES[p] for p in report.PROGRAMS}))
     try:
         subprocess.run(["gnuplot", "-e", f"data='{data}'; out='{out / 'latest.png'}'; "
                         f"title='{heading}'", str(HERE / "chart.gp")], check=True)
@@ -169,14 +197,18 @@ def write_results(out, heading, machine_lines, table, notes, rows, idle):
 def compare_configs(args):
     """The app alone under each named configuration, alternating them round by round."""
     began = time.monotonic()
+    load_at_start = os.getloadavg()
     names = args.configs.split(",")
     build = args.build.resolve()
     built_from = machine.source(cache_value(build, "CMAKE_HOME_DIRECTORY"))
     app = build / "bench" / "marvek-tolin-desktop-bench"
     programs = [App(app, name, configs.environment(name)) for name in names]
     with stage(build) as (server, watch, env, where):
-        runs = startup(programs, server, watch, env, certificate_of(build), args.runs, args.idle)
-    table = report.config_markdown(runs, args.idle, reference=names[0])
+        runs = startup(programs, server, watch, env, certificate_of(build), args.runs, args.idle,
+                       not args.no_frames)
+    table = (report.config_markdown(runs, args.idle, reference=names[0])
+             + "\nStart-up timeline (medians):\n\n"
+             + timeline.markdown(runs, {name: name for name in names}))
     legend = "\n".join(f"- {name}: {configs.describe(name)}" for name in names)
     heading = (f"make bench, configurations of the app, {datetime.now(timezone.utc):%Y-%m-%d %H:%M}"
                f" UTC, {args.runs} rounds, {args.idle:g} s idle")
@@ -191,8 +223,9 @@ def compare_configs(args):
     print("\n" + legend + "\n\n" + table + "\n" + notes)
     args.out.mkdir(parents=True, exist_ok=True)
     path = args.out / f"{args.name}.md"
+    described = machine.describe(where, built_from, machine.load(load_at_start, os.getloadavg()))
     path.write_text(f"# {heading}\n\n" + "\n".join(
-        f"- {name}: {value}" for name, value in machine.describe(where, built_from))
+        f"- {name}: {value}" for name, value in described)
         + "\n\nConfigurations:\n\n" + legend + "\n\n" + table + "\n" + notes + "\n")
     print(f"results: {path}")
 
@@ -213,10 +246,13 @@ def main():
                         help="with --configs or --programs: the results file's name, without .md")
     parser.add_argument("--programs", help="comma-separated programs to compare alone, without "
                         "the command runs: ours, baseline, baseline-cairo, chromium")
+    parser.add_argument("--no-frames", action="store_true",
+                        help="leave out the frames page: start-up and memory only")
     args = parser.parse_args()
     if args.configs:
         return compare_configs(args)
     began = time.monotonic()
+    load_at_start = os.getloadavg()
     build = args.build.resolve()
     # Before the run, while the source is the one built.
     built_from = machine.source(cache_value(build, "CMAKE_HOME_DIRECTORY"))
@@ -234,7 +270,8 @@ def main():
         programs = [program for program in programs if program.name in chosen]
 
     with stage(build) as (server, watch, env, where):
-        runs = startup(programs, server, watch, env, certificate_of(build), args.runs, args.idle)
+        runs = startup(programs, server, watch, env, certificate_of(build), args.runs, args.idle,
+                       not args.no_frames)
         commands = {}
         for transport in command_rate.TRANSPORTS if not args.programs else ():
             commands[transport] = command_rate.measure(app, server, env, transport, args.commands)
@@ -248,7 +285,11 @@ def main():
                             if name in runs or not args.programs})
     rows = (report.startup_rows(runs, args.idle) + report.command_rows(commands, args.commands)
             + report.size_rows(sizes))
-    table = report.markdown(rows)
+    table = (report.markdown(rows) + "\nStart-up timeline (medians; the engine's processes to "
+             "10 ms, as the kernel counts their start):\n\n"
+             + timeline.markdown(runs, report.TITLES)
+             + "\nTargets, each the median of the ratios round by round:\n\n"
+             + report.target_lines(rows, runs))
     if "ours" in runs and "baseline-cairo" in runs:
         # The host's own cost over the engine's floor with the same renderer, where it lies.
         table += "\n" + mappings.markdown(mappings.differences(
@@ -264,7 +305,9 @@ def main():
         f"Medians of {args.runs} run{'s' * (args.runs != 1)} per program, alternating the "
         "programs; each ratio is the median of the ratios taken round by round. Times are "
         "counted from just before the "
-        "program is started (wall clock, the clock of the page's performance.timeOrigin); the "
+        "program is started (wall clock, the clock of the page's performance.timeOrigin; the "
+        "monotonic clock for the moments the app and the baseline note, written when they end; "
+        "the kernel's start time for the engine's processes); the "
         "window counts when the window manager takes it on. Memory is summed over all of a "
         "program's processes from /proc/<pid>/smaps_rollup, 2 s after the page reported its "
         f"load and {args.idle:g} s after; kinds: host (the process started), web (WebKit's web "
@@ -274,17 +317,17 @@ def main():
         "alone: ours and the baseline use the system's WebKitGTK libraries.\n\n"
         f"Total wall time: {minutes:.1f} min.")
     print("\n" + table + "\n" + notes)
+    described = machine.describe(where, built_from, machine.load(load_at_start, os.getloadavg()))
     if args.programs:
         # Some programs only: no chart, and the full run's results stay.
         args.out.mkdir(parents=True, exist_ok=True)
         path = args.out / f"{args.name}.md"
         path.write_text(f"# {heading}, programs: {args.programs}\n\n" + "\n".join(
-            f"- {name}: {value}" for name, value in machine.describe(where, built_from))
+            f"- {name}: {value}" for name, value in described)
             + "\n\n" + table + "\n" + notes + "\n")
         print(f"results: {path}")
         return
-    write_results(args.out, heading, machine.describe(where, built_from), table, notes, rows,
-                  args.idle)
+    write_results(args.out, heading, described, table, notes, rows, runs, args.idle)
     print(f"results: {args.out / 'latest.md'}, {args.out / 'latest.png'}")
 
 

@@ -1,5 +1,5 @@
-"""Tests of the benchmark's pure parts: reading process memory from a fixture /proc, and the
-results table's medians, ratios and targets."""
+"""Tests of the benchmark's pure parts: reading process memory from a fixture /proc, the results
+table's medians, ratios and targets, and the start-up timeline's readings and table."""
 
 import sys
 import tempfile
@@ -12,6 +12,8 @@ sys.path.insert(0, str(HERE.parent / "tools"))
 import configs  # noqa: E402
 import mappings  # noqa: E402
 import report  # noqa: E402
+import run as bench_run  # noqa: E402
+import timeline  # noqa: E402
 from process_memory import (memory, parse_smaps_rollup, process_tree,  # noqa: E402
                             processes_mentioning)
 
@@ -218,6 +220,8 @@ class ConfigTest(unittest.TestCase):
         self.assertEqual(env[configs.TRIAL].split(","), [
             "cache-model=document-viewer", configs.WEB_PRESSURE, configs.NETWORK_PRESSURE])
         self.assertEqual(configs.environment("shipped"), {})
+        self.assertEqual(configs.environment("gl-painting+cache-viewer")[configs.TRIAL],
+                         "painting=gpu,cache-model=document-viewer")
         self.assertEqual(configs.environment("skia-cpu+skia-cpu-0-threads"),
                          configs.CONFIGS["skia-cpu-0-threads"])
 
@@ -251,6 +255,172 @@ class ConfigTest(unittest.TestCase):
         self.assertEqual(lines["| first paint and frames kept"],
                          "| first paint and frames kept | | — | yes "
                          "| no: camera requestVideoFrameCallback |")
+
+
+def timed(moments, paint=1000.0, mapped=500.0, pss=400, frames=None):
+    """A run with the start-up moments given (and its paint and window among them)."""
+    result = dict(run(paint=paint, mapped=mapped, pss=pss * 1024),
+                  moments=dict(moments, paint=paint, mapped=mapped))
+    if frames is not None:
+        result["frames"] = frames
+    return result
+
+
+def fps(animation=60.0, clip=25.0, camera=30.0):
+    return {"animationFps": animation, "clipFps": clip, "cameraFps": camera}
+
+
+class TimelineTest(unittest.TestCase):
+    def test_marks_read_as_milliseconds_from_the_start_and_strays_are_left_out(self):
+        text = ("program-entered 1000000000\n"
+                "load-requested 1250500000\n"
+                "window-shown\n"             # no time
+                "launched 1300000000\n"      # no such moment
+                "toolkit-ready 12.5\n")      # not nanoseconds
+        self.assertEqual(timeline.parse_marks(text, 990_000_000),
+                         {"program-entered": 10.0, "load-requested": 260.5})
+
+    def test_a_program_that_wrote_no_marks_has_none(self):
+        self.assertEqual(timeline.read_marks("/nonexistent/timeline", 0), {})
+
+    def test_the_engine_starts_are_each_kinds_first_process_in_clock_ticks_since_boot(self):
+        proc = FakeProc({
+            # Ticks since boot are the stat line's 22nd field; a name may hold spaces and ")".
+            500: ("host", "S", 1, ["/app"], ""),
+            501: ("Web) Content", "S", 500, ["/web"], ""),
+            502: ("WebKitWebProces", "S", 500, ["/web"], ""),
+            503: ("WebKitNetworkPr", "S", 500, ["/net"], ""),
+        })
+        self.addCleanup(proc.close)
+        for pid, ticks in ((500, 1000), (501, 1031), (502, 1025), (503, 1012)):
+            stat = Path(proc.path) / str(pid) / "stat"
+            name, _paren, after = stat.read_text().rpartition(")")
+            fields = after.split()
+            fields += ["0"] * (20 - len(fields))
+            fields[19] = str(ticks)
+            stat.write_text(f"{name}) {' '.join(fields)}\n")
+        kinds = {500: "host", 501: "web", 502: "web", 503: "network", 999: "web"}
+        # Boot origin 10.05 s; 100 ticks a second.
+        starts = timeline.engine_starts(kinds, 10_050_000_000, proc.path, ticks_per_second=100)
+        self.assertEqual(starts, {"web-process": 200.0, "network-process": 70.0})
+
+    def test_the_page_moments_count_from_the_start_on_the_wall_clock(self):
+        timings = {"timeOrigin": 1_000_400.5, "firstContentfulPaint": 300, "loadEventEnd": 450,
+                   "requestStart": 20, "responseEnd": 80}
+        self.assertEqual(timeline.page_moments(timings, 1_000_000), {
+            "navigation": 400.5, "paint": 700.5, "load": 850.5, "request": 420.5,
+            "response-end": 480.5})
+        # A reused connection or a program that gives no request start: only what it gives.
+        del timings["requestStart"], timings["responseEnd"]
+        self.assertNotIn("request", timeline.page_moments(timings, 1_000_000))
+
+    def test_the_table_has_medians_and_ours_less_the_floor_round_by_round(self):
+        runs = {"ours": [timed({"load-requested": 100}, paint=900),
+                         timed({"load-requested": 120}, paint=700),
+                         timed({"load-requested": 400}, paint=800)],
+                "baseline-cairo": [timed({"load-requested": 90}, paint=1000),
+                                   timed({"load-requested": 100}, paint=600),
+                                   timed({"load-requested": 105}, paint=900)],
+                "chromium": [timed({}, paint=500)] * 3}
+        lines = timeline.markdown(runs, report.TITLES).splitlines()
+        self.assertEqual(lines[0], "| moment, ms from the program's start | Marvek Tolin "
+                                   "| baseline, our renderers | Chromium --app | ours − floor |")
+        rows = {line.split(" | ")[0]: line for line in lines[2:]}
+        # Differences round by round: 10, 20, 295; paint -100, 100, -100.
+        self.assertEqual(rows["| load requested"], "| load requested | 120 | 100 | — | +20 |")
+        self.assertEqual(rows["| first contentful paint"],
+                         "| first contentful paint | 800 | 900 | 500 | -100 |")
+        # Moments no program has are left out; the order is the launch's.
+        self.assertNotIn("| toolkit ready", rows)
+        self.assertLess(list(rows).index("| load requested"),
+                        list(rows).index("| first contentful paint"))
+
+    def test_no_difference_unless_both_have_the_moment_in_every_round(self):
+        runs = {"ours": [timed({"web-process": 10}), timed({})],
+                "baseline-cairo": [timed({"web-process": 5}), timed({"web-process": 6})]}
+        self.assertIsNone(timeline.difference(runs, "ours", "baseline-cairo", "web-process"))
+        self.assertEqual(timeline.median(runs, "ours", "web-process"), 10)
+
+    def test_the_chart_block_has_every_charted_moment_and_nan_where_none(self):
+        runs = {"ours": [timed({"toolkit-ready": 50.25})]}
+        block = timeline.chart_data(runs, {"ours": "Marvek Tolin", "chromium": "Chromium --app"})
+        lines = block.splitlines()
+        self.assertEqual(lines[0], 'moment "Marvek Tolin" "Chromium --app"')
+        self.assertEqual(len(lines), 1 + len(timeline.CHARTED))
+        self.assertIn('"toolkit ready" 50.2 NaN', lines)
+        self.assertIn('"first contentful paint" 1000.0 NaN', lines)
+
+
+class StartTargetTest(unittest.TestCase):
+    def lines(self, ours, floor, chromium):
+        runs = {"ours": ours, "baseline-cairo": floor, "chromium": chromium}
+        return report.target_lines(report.startup_rows(runs, 60), runs).splitlines()
+
+    def test_each_target_is_a_ratio_round_by_round_against_its_program(self):
+        cases = (
+            # ours paint, floor paint, Chromium paint, ours window, floor window: verdicts
+            ((900, 1000, 900, 500, 500), ("met", "met", "met")),
+            ((901, 1010, 900, 500, 500), ("missed", "met", "met")),
+            ((900, 999, 950, 500, 500), ("met", "missed", "met")),
+            ((800, 1000, 900, 501, 500), ("met", "met", "missed")),
+        )
+        for (paint, floor_paint, chromium_paint, mapped, floor_mapped), verdicts in cases:
+            with self.subTest(paint=paint, floor=floor_paint, chromium=chromium_paint):
+                lines = self.lines([timed({}, paint=paint, mapped=mapped)] * 3,
+                                   [timed({}, paint=floor_paint, mapped=floor_mapped)] * 3,
+                                   [timed({}, paint=chromium_paint)] * 3)
+                self.assertEqual([line.rpartition("**")[0].rpartition("**")[2]
+                                  for line in lines[:3]], list(verdicts))
+
+    def test_memory_once_loaded_against_chromium(self):
+        for ours, chromium, verdict in ((370, 370, "met"), (371, 370, "missed")):
+            with self.subTest(ours=ours, chromium=chromium):
+                lines = self.lines([timed({}, pss=ours)], [timed({})], [timed({}, pss=chromium)])
+                self.assertEqual(lines[3], "- PSS once loaded, all processes ≤ 1.00× Chromium "
+                                           f"--app: {ours / chromium:.2f}×, **{verdict}**")
+
+    def test_frame_figures_are_kept_against_the_floor_and_the_camera_must_run(self):
+        floor = [timed({}, frames=fps(camera=-1))] * 3
+        cases = ((fps(), "met"),
+                 (fps(animation=59.0), "met"),  # within a frame a second
+                 (fps(clip=0.0), "missed: clip requestVideoFrameCallback"),
+                 (fps(camera=0.0), "missed: camera requestVideoFrameCallback"))
+        for ours, verdict in cases:
+            with self.subTest(ours=ours):
+                lines = self.lines([timed({}, frames=ours)] * 3, floor, [timed({})] * 3)
+                self.assertTrue(lines[4].endswith(f"**{verdict}**"), lines[4])
+        lines = self.lines([timed({})] * 3, [timed({})] * 3, [timed({})] * 3)
+        self.assertTrue(lines[4].endswith("**not measured**"))
+
+    def test_a_target_against_a_program_that_did_not_run_is_not_measured(self):
+        runs = {"ours": [timed({})]}
+        lines = report.target_lines(report.startup_rows(runs, 60), runs).splitlines()
+        self.assertEqual(len(lines), 5)
+        self.assertTrue(all(line.endswith("**not measured**") for line in lines))
+
+
+class RoundOrderTest(unittest.TestCase):
+    def test_each_program_runs_in_each_place_and_after_each_other_one_equally(self):
+        for count in (1, 2, 3, 4, 5):
+            with self.subTest(count=count):
+                rounds = count * (1 if count % 2 == 0 else 2)
+                orders = bench_run.round_orders(count, rounds)
+                self.assertTrue(all(sorted(order) == list(range(count)) for order in orders))
+                places = {(order.index(p), p) for order in orders for p in range(count)}
+                self.assertEqual(len(places), count * count)
+                pairs = [(a, b) for order in orders for a, b in zip(order, order[1:])]
+                # Every ordered pair of two programs, each as often.
+                expected = rounds * (count - 1) // max(1, count * (count - 1)) if count > 1 else 0
+                self.assertEqual(
+                    sorted(set(pairs)),
+                    sorted((a, b) for a in range(count) for b in range(count) if a != b))
+                self.assertTrue(all(pairs.count(pair) == expected for pair in set(pairs)))
+
+    def test_the_rounds_repeat_the_square_and_keep_their_number(self):
+        self.assertEqual(bench_run.round_orders(4, 6),
+                         [[0, 1, 3, 2], [1, 2, 0, 3], [2, 3, 1, 0], [3, 0, 2, 1],
+                          [0, 1, 3, 2], [1, 2, 0, 3]])
+        self.assertEqual(bench_run.round_orders(3, 0), [])
 
 
 if __name__ == "__main__":

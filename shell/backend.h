@@ -21,14 +21,23 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
-  // Runs the event loop on the calling thread until the application quits; calls `core.launch()`
-  // once the platform reports that the application is ready. Returns the loop's exit status.
+  // Runs the event loop on the calling thread until the application quits; calls
+  // `core.prepare()` before the loop runs, as early as it can, and `core.launch()` once the
+  // platform reports that the application is ready. Returns the loop's exit status.
   virtual int run(Core& core) = 0;
 
-  // Creates the window `id` with its single web view from `definition`, shows it and starts
-  // loading `page`.
+  // Begins what the engine can do before its first page, for the window `definition` that comes
+  // first: its network session and whatever it can start ahead of a page. Called only once this
+  // launch holds the web data.
+  virtual Result<void> start_engine(const WindowDefinition& definition) = 0;
+
+  // Creates the window `id` with its single web view from `definition` and starts loading `page`,
+  // the web view first; the window is shown by `show_window`.
   virtual Result<void> create_window(WindowId id, const WindowDefinition& definition,
                                      const Url& page) = 0;
+  // Gives the window `id` the rest of its contents (its styling, the progress line) and shows it
+  // as `definition` says.
+  virtual void show_window(WindowId id, const WindowDefinition& definition) = 0;
 
   // Takes the lock that keeps every other process of the application off its web data, for as
   // long as this process lives.

@@ -4,23 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "common/fatal.h"
 #include "host/bridge/bridge_answers.h"
-#include "host/icons/icns.h"
 #include "host/pages/crash_page.h"
 
 namespace mt::shell {
-namespace {
-
-// A packaged page is addressed relative to the base page address.
-Result<Url> page_url(const PageAddress& address, const Url& base) {
-  if (const auto* url = std::get_if<Url>(&address)) {
-    return *url;
-  }
-  return base.resolve(std::get<PackagedPage>(address).path);
-}
-
-}  // namespace
 
 Core::Core(Builder builder, AppSettings settings, Backend& backend, BridgeKey bridge_key)
     : builder_(builder),
@@ -51,57 +38,6 @@ std::optional<std::string> Core::script_message(WindowId id, std::string_view me
     return console_error_script("the page's address is not a valid URL");
   }
   return bridge_.script_message(message, origin.value(), *source);
-}
-
-void Core::install_menu() {
-  if (menu_installed_ || !builder_.default_menu()) {
-    return;
-  }
-  menu_installed_ = true;
-  const PackageInfo& package = settings_.package;
-  backend_.install_menu(
-      default_menu_bar(package.name, package.version.text(), backend_.running_app_name()));
-}
-
-void Core::launch() {
-  if (!launch_allowed(backend_.lock_web_data())) {
-    backend_.activate_running_instance();
-    std::cerr << already_running_line(settings_.package.name) << std::endl;
-    backend_.exit_loop(0);
-    return;
-  }
-  install_menu();
-  for (const WindowDefinition& definition : settings_.app.windows) {
-    if (!definition.create_at_startup) {
-      continue;
-    }
-    auto page = page_url(definition.page_address, settings_.build.base_page_address);
-    if (!page) {
-      abort_main_thread("Failed to setup app: " + page.error().message);
-    }
-    const WindowId id = windows_.add(definition.label, {definition.label});
-    if (auto created = backend_.create_window(id, definition, page.value()); !created) {
-      windows_.remove(id);
-      abort_main_thread("Failed to setup app: " + created.error().message);
-    }
-  }
-  App app(*this);
-  if (auto setup = builder_.setup_hook()(app); !setup) {
-    abort_main_thread("Failed to setup app: " + setup.error().message);
-  }
-  set_app_icon();
-}
-
-void Core::set_app_icon() {
-  if (!settings_.icons.app_icon) {
-    return;
-  }
-  // Window icons are never drawn larger; decoding the 1,024-pixel image would cost the launch
-  // about 60 ms.
-  const auto png = icns_png_up_to(*settings_.icons.app_icon, kAppIconPixels);
-  if (!png || !backend_.set_app_icon(png.value())) {
-    abort_main_thread("Failed to setup app: creating icon");
-  }
 }
 
 void Core::page_load(WindowId id, PageLoadEvent event, bool host_page) {

@@ -51,11 +51,17 @@ class Core {
   // in place before its event loop runs calls this first; `launch` does it otherwise.
   void install_menu();
 
-  // The platform reports that the application is ready: install the default menu, create every
-  // window marked for start-up, run the setup hook, then set the application icon. A failure here
-  // cannot travel back into the platform, so it aborts. When another process of the application
-  // already holds its web data, this one brings that one forward, says so on standard error and
-  // ends with status 0, touching nothing.
+  // Before the platform runs its event loop: takes the lock on the web data and, when this launch
+  // is the one, has the engine begin what it can before its first page. Once only; `launch` does
+  // it when the platform has not.
+  void prepare();
+
+  // The platform reports that the application is ready: create every window marked for start-up
+  // with its web view, the page's load asked first, run the setup hook, install the default
+  // menu, show the windows, then set the application icon. A failure here cannot travel back
+  // into the platform, so it aborts. When another process of the application already holds its
+  // web data, this one brings that one forward, says so on standard error and ends with status
+  // 0, touching nothing.
   void launch();
 
   // The user or the system asks to close the window `id`: unless a listener keeps it open, it is
@@ -158,6 +164,9 @@ class Core {
   MemoryRelease memory_release_;
   bool exited_ = false;
   bool menu_installed_ = false;
+  // What the lock on the web data said, once asked, and why the engine could not start.
+  std::optional<LockOutcome> lock_;
+  std::optional<Error> engine_failure_;
 };
 
 }  // namespace mt::shell

@@ -44,8 +44,10 @@ class CocoaBackend final : public Backend {
   void install_menu(const MenuBar& bar) override;
   void close_window(WindowId id) override;
   void exit_loop(int status) override;
+  Result<void> start_engine(const WindowDefinition& definition) override;
   Result<void> create_window(WindowId id, const WindowDefinition& definition,
                              const Url& page) override;
+  void show_window(WindowId id, const WindowDefinition& definition) override;
   void set_zoom(WindowId id, double factor) override;
   void reload(WindowId id) override;
   void show_host_page(WindowId id, const std::string& html, const std::string& stands_for) override;
@@ -128,6 +130,7 @@ class CocoaBackend final : public Backend {
   MTAboutTarget* about_target_ = nil;
   MTCommandSchemeHandler* commands_ = nil;
   MTAppFileSchemeHandler* app_files_ = nil;
+  WKWebsiteDataStore* data_store_ = nil;
   std::vector<std::uint8_t> trusted_certificate_;
   // Whether the system has a usable network path, as the path monitor last said; until it has
   // said, the network counts as available.

@@ -137,8 +137,9 @@ int CocoaBackend::run(Core& core) {
   NSWindow.allowsAutomaticWindowTabbing = NO;
   app_delegate_ = [[MTAppDelegate alloc] initWithBackend:this];
   app.delegate = app_delegate_;
-  // The menu bar before the loop runs, and so before the window: launching finishes inside the
-  // loop.
+  // The lock on the web data and the engine's start as early as can be, then the menu bar, before
+  // the loop runs and so before the window: launching finishes inside the loop.
+  core.prepare();
   core.install_menu();
   start_network_monitor();
   // Returns after `exit_loop`; a quit ends the process inside it instead.
@@ -265,14 +266,14 @@ WKWebViewConfiguration* CocoaBackend::web_view_configuration(
   configuration.userContentController = content;
   [configuration setURLSchemeHandler:commands_ forURLScheme:to_ns(bridge_names::kScheme)];
   [configuration setURLSchemeHandler:app_files_ forURLScheme:to_ns(bridge_names::kAppFileScheme)];
-  // Cookies and storage persist, in the system's store for this application.
-  configuration.websiteDataStore = [WKWebsiteDataStore defaultDataStore];
+  configuration.websiteDataStore = data_store_;
   set_preferences(configuration, engine_preferences(definition));
   return configuration;
 }
 
-Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& definition,
-                                         const Url& page) {
+// WebKit has no public call that starts its processes before a web view loads; what the first
+// web view needs is made here, so that the launch asks for the page at once.
+Result<void> CocoaBackend::start_engine(const WindowDefinition& /*definition*/) {
   if (core_->settings().build.trusted_certificate_pem && trusted_certificate_.empty()) {
     return Error{"the trusted certificate cannot be read"};
   }
@@ -280,24 +281,22 @@ Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& de
     commands_ = [[MTCommandSchemeHandler alloc] initWithBackend:this];
     app_files_ = [[MTAppFileSchemeHandler alloc] initWithBackend:this];
   }
+  // Cookies and storage persist, in the system's store for this application.
+  if (data_store_ == nil) {
+    data_store_ = [WKWebsiteDataStore defaultDataStore];
+  }
+  return {};
+}
+
+// The web view and its load come first: WebKit starts its processes for the load while the
+// window is made around it.
+Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& definition,
+                                         const Url& page) {
+  if (auto started = start_engine(definition); !started) {
+    return started;
+  }
   const MacWindowPlan plan = mac_window_plan(definition);
   const NSRect frame = NSMakeRect(0, 0, plan.content.width, plan.content.height);
-  NSWindow* window =
-      [[NSWindow alloc] initWithContentRect:frame
-                                  styleMask:static_cast<NSWindowStyleMask>(plan.style_mask)
-                                    backing:NSBackingStoreBuffered
-                                      defer:NO];
-  // The slot owns the window; AppKit must not release it again when it closes.
-  window.releasedWhenClosed = NO;
-  window.title = to_ns(plan.title);
-  if (plan.min_content) {
-    window.contentMinSize = NSMakeSize(plan.min_content->width, plan.min_content->height);
-  }
-  if (plan.max_content) {
-    window.contentMaxSize = NSMakeSize(plan.max_content->width, plan.max_content->height);
-  }
-  [window standardWindowButton:NSWindowZoomButton].enabled = plan.zoom_button ? YES : NO;
-
   MTScriptMessageHandler* messages = [[MTScriptMessageHandler alloc] initWithBackend:this
                                                                               window:id];
   MTWebView* view = [[MTWebView alloc] initWithFrame:frame
@@ -305,7 +304,6 @@ Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& de
   set_view_preferences(view, engine_preferences(definition));
   view.acceptsFirstClick = plan.first_click ? YES : NO;
   if (plan.background) {
-    window.backgroundColor = colour_of(*plan.background);
     // The window's colour shows until the page paints, and wherever it paints nothing.
     set_private_switch(view, @"drawsBackground", @"_setDrawsBackground:", false);
     if (@available(macOS 12.0, *)) {
@@ -324,10 +322,49 @@ Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& de
   view.navigationDelegate = view_delegate;
   view.UIDelegate = view_delegate;
   [view_delegate observeProgressOf:view];
+  [view loadRequest:[NSURLRequest requestWithURL:[NSURL URLWithString:to_ns(page.text())]]];
+
+  NSWindow* window =
+      [[NSWindow alloc] initWithContentRect:frame
+                                  styleMask:static_cast<NSWindowStyleMask>(plan.style_mask)
+                                    backing:NSBackingStoreBuffered
+                                      defer:NO];
+  // The slot owns the window; AppKit must not release it again when it closes.
+  window.releasedWhenClosed = NO;
+  window.title = to_ns(plan.title);
+  if (plan.min_content) {
+    window.contentMinSize = NSMakeSize(plan.min_content->width, plan.min_content->height);
+  }
+  if (plan.max_content) {
+    window.contentMaxSize = NSMakeSize(plan.max_content->width, plan.max_content->height);
+  }
+  [window standardWindowButton:NSWindowZoomButton].enabled = plan.zoom_button ? YES : NO;
   MTWindowDelegate* window_delegate = [[MTWindowDelegate alloc] initWithBackend:this window:id];
   window.delegate = window_delegate;
+  slots_.push_back(Slot{.id = id,
+                        .window = window,
+                        .view = view,
+                        .window_delegate = window_delegate,
+                        .view_delegate = view_delegate,
+                        .messages = messages,
+                        .progress_line = nil});
+  return {};
+}
+
+void CocoaBackend::show_window(WindowId id, const WindowDefinition& definition) {
+  Slot* slot = find(id);
+  if (slot == nullptr) {
+    return;
+  }
+  const MacWindowPlan plan = mac_window_plan(definition);
+  NSWindow* window = slot->window;
+  MTWebView* view = slot->view;
+  if (plan.background) {
+    window.backgroundColor = colour_of(*plan.background);
+  }
   // The web view fills the window; the progress line lies over its top edge. The container is
   // not flipped, so the line keeps to the top by letting its bottom margin grow.
+  const NSRect frame = NSMakeRect(0, 0, plan.content.width, plan.content.height);
   NSView* content = [[NSView alloc] initWithFrame:frame];
   view.autoresizingMask = NSViewWidthSizable | NSViewHeightSizable;
   [content addSubview:view];
@@ -340,15 +377,9 @@ Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& de
   line.hidden = YES;
   [content addSubview:line];
   window.contentView = content;
+  slot->progress_line = line;
   // The page has the keyboard from the start.
   window.initialFirstResponder = view;
-  slots_.push_back(Slot{.id = id,
-                        .window = window,
-                        .view = view,
-                        .window_delegate = window_delegate,
-                        .view_delegate = view_delegate,
-                        .messages = messages,
-                        .progress_line = line});
 
   if (plan.top_left) {
     // AppKit counts from the bottom-left of the main screen.
@@ -370,7 +401,6 @@ Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& de
   if (plan.zoom && !window.zoomed) {
     [window zoom:nil];
   }
-  [view loadRequest:[NSURLRequest requestWithURL:[NSURL URLWithString:to_ns(page.text())]]];
   if (plan.focus) {
     [window makeKeyAndOrderFront:nil];
   } else if (plan.visible) {
@@ -379,7 +409,6 @@ Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& de
   if (plan.full_screen) {
     [window toggleFullScreen:nil];
   }
-  return {};
 }
 
 CocoaBackend::Slot* CocoaBackend::find(WindowId id) {

@@ -60,7 +60,9 @@ std::optional<EngineLevers> parse_trial(const std::string& text) {
     const auto equals = item.find('=');
     const std::string name = item.substr(0, equals);
     const std::string value = equals == std::string::npos ? "" : item.substr(equals + 1);
-    if (name == "cache-model" && value == "document-viewer") {
+    if (name == "painting" && (value == "gpu" || value == "cpu")) {
+      levers.cpu_painting = value == "cpu";
+    } else if (name == "cache-model" && value == "document-viewer") {
       levers.cache_model = WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER;
     } else if (name == "cache-model" && value == "document-browser") {
       levers.cache_model = WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER;

@@ -16,8 +16,10 @@ struct MemoryPressure {
   double poll_seconds = 0;
 };
 
-// The engine's memory settings that must be chosen before its processes start.
+// The engine's settings that must be chosen before its processes start.
 struct EngineLevers {
+  // Whether the engine's Skia paints the page's tiles on the CPU rather than through GL.
+  bool cpu_painting = true;
   std::optional<WebKitCacheModel> cache_model;
   std::optional<MemoryPressure> web_process;
   std::optional<MemoryPressure> network_process;
@@ -28,7 +30,7 @@ EngineLevers shipped_levers();
 
 #ifdef MT_BENCH_TRIALS
 // The bench build alone reads a trial from its environment, so that one executable can be
-// measured under several settings: "cache-model=document-viewer",
+// measured under several settings: "painting=gpu" (or "cpu"), "cache-model=document-viewer",
 // "web-memory=LIMIT_MB:CONSERVATIVE:STRICT:POLL_S", "network-memory=…", comma-separated.
 // Returns nothing for a malformed trial.
 std::optional<EngineLevers> parse_trial(const std::string& text);

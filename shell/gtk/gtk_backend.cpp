@@ -23,6 +23,7 @@
 #include "shell/gtk/script_dialogs.h"
 #include "shell/media_capture.h"
 #include "shell/shell.h"
+#include "shell/startup_timeline.h"
 #include "shell/web_data_paths.h"
 
 // The program's icon theme, compiled in by the build.
@@ -125,11 +126,16 @@ void add_command_bridge(WebKitUserContentManager* content, const std::string& sc
 // Cairo, not GL: on software GL the host held 90-115 MB less (PSS ~100-110 against ~195-220 MB)
 // at the same video, animation and camera frame rates. GTK 4.8 has no call, only its variable.
 // The engine's Skia paints the page's tiles on the CPU instead of through GL: its web process,
-// which inherits the variable, held ~35 MB less (211 against 246 MB) with the same frame figures
-// and first paint within noise. The engine has no call for it either.
-void choose_renderer() {
+// which inherits the variable, held ~35 MB less (214 against 248 MB) with the same frame figures,
+// and painted first no later (GL: 1.07x the first paint over eight alternating rounds). The engine
+// has no call for it either.
+void choose_renderer(bool cpu_painting) {
   g_setenv("GSK_RENDERER", "cairo", TRUE);
-  g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", TRUE);
+  if (cpu_painting) {
+    g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", TRUE);
+  } else {
+    g_unsetenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING");
+  }
 }
 
 }  // namespace
@@ -187,6 +193,7 @@ GtkBackend::Slot::~Slot() {
 
 int GtkBackend::run(Core& core) {
   core_ = &core;
+  core.prepare();
   g_set_application_name(core.settings().package.name.c_str());
   // A log-out, a plain kill or Ctrl-C in a terminal ends the application like Quit.
   const guint term = g_unix_signal_add(SIGTERM, &GtkBackend::on_quit_signal, this);
@@ -339,32 +346,42 @@ LockOutcome GtkBackend::lock_web_data() {
 // without being reachable there (no bus, another session) cannot be asked to come forward.
 void GtkBackend::activate_running_instance() {}
 
+Result<void> GtkBackend::open_session(bool ephemeral) {
+  if (session_) {
+    return {};
+  }
+  auto session = WebSession::create(core_->settings(), ephemeral);
+  if (!session) {
+    return session.error();
+  }
+  session_ = std::move(session).value();
+  g_signal_connect(session_->get(), "download-started", G_CALLBACK(&GtkBackend::on_download),
+                   nullptr);
+  return {};
+}
+
+// The network session starts the engine's network process; the application's host is resolved
+// there while the toolkit and the window are still being set up.
+Result<void> GtkBackend::start_engine(const WindowDefinition& definition) {
+  if (auto opened = open_session(definition.private_browsing); !opened) {
+    return opened;
+  }
+  register_schemes();
+  webkit_network_session_prefetch_dns(session_->get(),
+                                      core_->settings().build.base_page_address.host().c_str());
+  return {};
+}
+
+// The web view and its load come first: the engine starts its web process for the load, which
+// takes it far longer than everything the window needs besides.
 Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& definition,
                                        const Url& page) {
-  if (!session_) {
-    auto session = WebSession::create(core_->settings(), definition.private_browsing);
-    if (!session) {
-      return session.error();
-    }
-    session_ = std::move(session).value();
-    g_signal_connect(session_->get(), "download-started", G_CALLBACK(&GtkBackend::on_download),
-                     nullptr);
+  if (auto opened = open_session(definition.private_browsing); !opened) {
+    return opened;
   }
-
-  // GTK 4 has no switch for the minimise and zoom buttons alone, and the stacking, desktop,
-  // capture and taskbar settings have no portable X11/Wayland form; this application keeps them
-  // all at their defaults.
-  GtkWindow* window = GTK_WINDOW(gtk_application_window_new(app_));
-  gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window),
-                                          gtk_application_get_menubar(app_) != nullptr);
-  gtk_window_set_title(window, definition.title.c_str());
-  gtk_window_set_default_size(window, static_cast<int>(definition.width),
-                              static_cast<int>(definition.height));
-  gtk_window_set_resizable(window, definition.resizable);
-  gtk_window_set_deletable(window, definition.close_button_enabled);
-  gtk_window_set_decorated(window, definition.decorations);
-
   register_schemes();
+  GtkWindow* window = GTK_WINDOW(gtk_application_window_new(app_));
+  mark_startup(StartupMark::window_created);
   WebKitSettings* settings =
       engine_settings(engine_preferences(definition), core_->settings().build);
   WebKitUserContentManager* content = webkit_user_content_manager_new();
@@ -379,28 +396,9 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
   g_signal_connect(content, "script-message-received::ipc",
                    G_CALLBACK(&GtkBackend::on_script_message), slot.get());
   if (definition.background_colour) {
-    // The toolkit's settings stay the user's: the engine reads them for the page's light or dark
-    // appearance, so only this window's own styling adapts to its background.
-    slot->background = paint_window_background(window, id, *definition.background_colour);
     const GdkRGBA rgba = to_rgba(*definition.background_colour);
     webkit_web_view_set_background_color(view, &rgba);
   }
-  // The sizes are the window's content area, below the title bar, menu bar included.
-  gtk_widget_set_size_request(GTK_WIDGET(window),
-                              static_cast<int>(definition.min_width.value_or(-1)),
-                              static_cast<int>(definition.min_height.value_or(-1)));
-  // The web view under an overlay that holds the progress line along its top edge.
-  GtkWidget* overlay = gtk_overlay_new();
-  gtk_overlay_set_child(GTK_OVERLAY(overlay), GTK_WIDGET(view));
-  slot->progress_line = GTK_PROGRESS_BAR(gtk_progress_bar_new());
-  gtk_widget_add_css_class(GTK_WIDGET(slot->progress_line), "mt-load-progress");
-  gtk_widget_set_valign(GTK_WIDGET(slot->progress_line), GTK_ALIGN_START);
-  gtk_widget_set_can_target(GTK_WIDGET(slot->progress_line), FALSE);
-  gtk_widget_set_can_focus(GTK_WIDGET(slot->progress_line), FALSE);
-  gtk_widget_set_visible(GTK_WIDGET(slot->progress_line), FALSE);
-  gtk_overlay_add_overlay(GTK_OVERLAY(overlay), GTK_WIDGET(slot->progress_line));
-  gtk_window_set_child(window, overlay);
-
   g_signal_connect(view, "load-changed", G_CALLBACK(&GtkBackend::on_load_changed), slot.get());
   g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(&GtkBackend::on_tls_error),
                    slot.get());
@@ -418,12 +416,56 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
                    G_CALLBACK(&GtkBackend::on_web_process_terminated), slot.get());
   watch_script_dialogs(view, window, core_->settings().package.name,
                        Origin::of(core_->settings().build.base_page_address));
+  webkit_web_view_load_uri(view, page.text().c_str());
+  mark_startup(StartupMark::load_requested);
+
   take_over_drops(view, [slot = slot.get()](DragNotice notice) {
     return slot->backend->core_->drag(slot->id, std::move(notice));
   });
+  // GTK 4 has no switch for the minimise and zoom buttons alone, and the stacking, desktop,
+  // capture and taskbar settings have no portable X11/Wayland form; this application keeps them
+  // all at their defaults.
+  gtk_window_set_title(window, definition.title.c_str());
+  gtk_window_set_default_size(window, static_cast<int>(definition.width),
+                              static_cast<int>(definition.height));
+  gtk_window_set_resizable(window, definition.resizable);
+  gtk_window_set_deletable(window, definition.close_button_enabled);
+  gtk_window_set_decorated(window, definition.decorations);
+  // The sizes are the window's content area, below the title bar, menu bar included.
+  gtk_widget_set_size_request(GTK_WIDGET(window),
+                              static_cast<int>(definition.min_width.value_or(-1)),
+                              static_cast<int>(definition.min_height.value_or(-1)));
   g_signal_connect(window, "realize", G_CALLBACK(&GtkBackend::on_window_realize), this);
   g_signal_connect(window, "destroy", G_CALLBACK(&GtkBackend::on_window_destroy), slot.get());
   g_signal_connect(window, "close-request", G_CALLBACK(&GtkBackend::on_close_request), slot.get());
+  return {};
+}
+
+void GtkBackend::show_window(WindowId id, const WindowDefinition& definition) {
+  Slot* slot = find(id);
+  if (slot == nullptr) {
+    return;
+  }
+  GtkWindow* window = slot->window;
+  // Read when the window is realised, so the menu bar installed after the window was made shows.
+  gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window),
+                                          gtk_application_get_menubar(app_) != nullptr);
+  if (definition.background_colour) {
+    // The toolkit's settings stay the user's: the engine reads them for the page's light or dark
+    // appearance, so only this window's own styling adapts to its background.
+    slot->background = paint_window_background(window, id, *definition.background_colour);
+  }
+  // The web view under an overlay that holds the progress line along its top edge.
+  GtkWidget* overlay = gtk_overlay_new();
+  gtk_overlay_set_child(GTK_OVERLAY(overlay), GTK_WIDGET(slot->view));
+  slot->progress_line = GTK_PROGRESS_BAR(gtk_progress_bar_new());
+  gtk_widget_add_css_class(GTK_WIDGET(slot->progress_line), "mt-load-progress");
+  gtk_widget_set_valign(GTK_WIDGET(slot->progress_line), GTK_ALIGN_START);
+  gtk_widget_set_can_target(GTK_WIDGET(slot->progress_line), FALSE);
+  gtk_widget_set_can_focus(GTK_WIDGET(slot->progress_line), FALSE);
+  gtk_widget_set_visible(GTK_WIDGET(slot->progress_line), FALSE);
+  gtk_overlay_add_overlay(GTK_OVERLAY(overlay), GTK_WIDGET(slot->progress_line));
+  gtk_window_set_child(window, overlay);
 
   if (definition.maximised) {
     gtk_window_maximize(window);
@@ -431,11 +473,9 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
   if (definition.full_screen) {
     gtk_window_fullscreen(window);
   }
-  webkit_web_view_load_uri(view, page.text().c_str());
   if (definition.visible) {
     gtk_window_present(window);
   }
-  return {};
 }
 
 void GtkBackend::register_schemes() {
@@ -495,10 +535,18 @@ Result<void> GtkBackend::set_app_icon(const std::vector<std::uint8_t>& png) {
     return failure;
   }
   g_object_unref(texture);
+  // Naming the icon a window already shows has the toolkit load every size of it again, on the
+  // main thread while the first page is on its way: the windows made after the default was named
+  // show it already.
   const std::string name(core_->settings().package.package_name);
-  gtk_window_set_default_icon_name(name.c_str());
+  if (g_strcmp0(gtk_window_get_default_icon_name(), name.c_str()) != 0) {
+    gtk_window_set_default_icon_name(name.c_str());
+  }
   for (const auto& slot : slots_) {
-    gtk_window_set_icon_name(slot->window, name.c_str());
+    const char* own = gtk_window_get_icon_name(slot->window);
+    if (own != nullptr && name != own) {
+      gtk_window_set_icon_name(slot->window, name.c_str());
+    }
   }
   return {};
 }
@@ -647,7 +695,8 @@ gboolean GtkBackend::on_progress_due(gpointer data) {
 
 void GtkBackend::show_progress_line(WindowId id, bool shown) {
   Slot* slot = find(id);
-  if (slot == nullptr) {
+  // The line is made with the rest of the window, after the first load was asked for.
+  if (slot == nullptr || slot->progress_line == nullptr) {
     return;
   }
   if (shown) {
@@ -659,7 +708,8 @@ void GtkBackend::show_progress_line(WindowId id, bool shown) {
 
 void GtkBackend::on_load_progress(WebKitWebView* view, GParamSpec* /*property*/, gpointer data) {
   auto* slot = static_cast<Slot*>(data);
-  if (gtk_widget_get_visible(GTK_WIDGET(slot->progress_line))) {
+  // The line comes with the rest of the window, after the first load was asked for.
+  if (slot->progress_line != nullptr && gtk_widget_get_visible(GTK_WIDGET(slot->progress_line))) {
     gtk_progress_bar_set_fraction(slot->progress_line,
                                   webkit_web_view_get_estimated_load_progress(view));
   }
@@ -882,10 +932,6 @@ namespace mt::shell {
 
 Result<std::unique_ptr<Backend>> make_platform_backend(const AppSettings& settings) {
   g_log_set_writer_func(&gtk::discard_log, nullptr, nullptr);
-  gtk::choose_renderer();
-  if (!gtk_init_check()) {
-    return Error{"cannot open a display"};
-  }
   gtk::EngineLevers levers = gtk::shipped_levers();
 #ifdef MT_BENCH_TRIALS
   if (const char* trial = g_getenv("MT_BENCH_TRIAL")) {
@@ -896,6 +942,11 @@ Result<std::unique_ptr<Backend>> make_platform_backend(const AppSettings& settin
     levers = *parsed;
   }
 #endif
+  gtk::choose_renderer(levers.cpu_painting);
+  if (!gtk_init_check()) {
+    return Error{"cannot open a display"};
+  }
+  mark_startup(StartupMark::toolkit_ready);
   return std::unique_ptr<Backend>(new gtk::GtkBackend(settings.identity.identifier,
                                                       std::string(settings.package.package_name),
                                                       gtk::apply_levers(levers)));

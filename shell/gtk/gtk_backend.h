@@ -34,8 +34,10 @@ class GtkBackend final : public Backend {
   void install_menu(const MenuBar& bar) override;
   void close_window(WindowId id) override;
   void exit_loop(int status) override;
+  Result<void> start_engine(const WindowDefinition& definition) override;
   Result<void> create_window(WindowId id, const WindowDefinition& definition,
                              const Url& page) override;
+  void show_window(WindowId id, const WindowDefinition& definition) override;
   void set_zoom(WindowId id, double factor) override;
   void reload(WindowId id) override;
   void show_host_page(WindowId id, const std::string& html, const std::string& stands_for) override;
@@ -83,6 +85,8 @@ class GtkBackend final : public Backend {
   };
 
   Slot* find(WindowId id) const;
+  // Makes the network session every web view shares, once.
+  Result<void> open_session(bool ephemeral);
   // Whatever the host loads replaces a load still provisional.
   static void start_own_load(Slot* slot);
   Slot* find(WebKitWebView* view) const;

@@ -20,8 +20,17 @@ class FakeBackend : public shell::Backend {
 
   int run(shell::Core& core) override {
     core_ = &core;
+    core.prepare();
     core.launch();
     return 0;
+  }
+
+  Result<void> start_engine(const WindowDefinition& definition) override {
+    events.push_back("start engine for " + definition.label);
+    if (fail_engine) {
+      return Error{"no engine for you"};
+    }
+    return {};
   }
 
   shell::LockOutcome lock_web_data() override {
@@ -59,6 +68,10 @@ class FakeBackend : public shell::Backend {
     }
     urls[id] = page.text();
     return {};
+  }
+
+  void show_window(shell::WindowId id, const WindowDefinition& definition) override {
+    events.push_back("show " + definition.label + " " + std::to_string(id));
   }
 
   void set_zoom(shell::WindowId id, double factor) override {
@@ -120,6 +133,7 @@ class FakeBackend : public shell::Backend {
 
   shell::LockOutcome lock = shell::LockOutcome::acquired;
   bool fail_creation = false;
+  bool fail_engine = false;
   bool fail_icon = false;
   std::optional<std::string> app_name = "Marvek Tolin";
   std::optional<MenuBar> menu;

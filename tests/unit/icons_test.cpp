@@ -181,9 +181,11 @@ TEST(AppIconAtLaunch, IsSetAfterTheSetupHook) {
   shell::Core core(shell::Builder::make_default().enable_default_menu(false), test::test_settings(),
                    backend, test::test_key());
   backend.run(core);
-  ASSERT_EQ(backend.events.size(), 3U);
+  // Last, once the window shows: nothing of the page waits for it.
+  ASSERT_EQ(backend.events.size(), 5U);
+  EXPECT_EQ(backend.events[3], "show main 1");
   EXPECT_EQ(
-      backend.events[2],
+      backend.events[4],
       "app icon " +
           std::to_string(
               icns_png_up_to(application_icon_icns(), shell::Core::kAppIconPixels).value().size()));

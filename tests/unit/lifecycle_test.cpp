@@ -147,17 +147,23 @@ TEST(LifecycleMenu, InstalledBeforeTheLoopIsInstalledOnceAndStillBeforeTheWindow
   EXPECT_EQ(std::count(backend.events.begin(), backend.events.end(), "menu"), 1);
   EXPECT_EQ(backend.events[0], "menu");
   EXPECT_EQ(backend.events[1], "lock");
-  EXPECT_EQ(backend.events[2], "create main https://app.example.test/");
+  EXPECT_EQ(backend.events[2], "start engine for main");
+  EXPECT_EQ(backend.events[3], "create main https://app.example.test/");
 }
 
-TEST(LifecycleMenu, IsInstalledBeforeAnyWindowWithTheRunningApplicationsName) {
+TEST(LifecycleMenu, IsInstalledAtLaunchBeforeTheWindowShowsWithTheRunningApplicationsName) {
   test::FakeBackend backend;
   backend.app_name = "R&D Tools";
   Core core(Builder::make_default(), test::test_settings(), backend, test::test_key());
   core.launch();
   ASSERT_TRUE(backend.menu.has_value());
-  // Right after the lock on the web data, before any window.
-  EXPECT_EQ(backend.events.at(1), "menu");
+  // The page's load is under way first; the window shows with its menu bar.
+  const auto at = [&](const std::string& event) {
+    return std::find(backend.events.begin(), backend.events.end(), event) - backend.events.begin();
+  };
+  EXPECT_LT(at("create main https://app.example.test/"), at("menu"));
+  EXPECT_LT(at("menu"), at("show main 1"));
+  EXPECT_LT(at("show main 1"), static_cast<long>(backend.events.size()));
   EXPECT_EQ(backend.menu->submenus.front().items.front().text, "About R&&D Tools");
   EXPECT_EQ(backend.menu->about.name, "Marvek Tolin");
   EXPECT_EQ(backend.menu->about.version, "1.0.0");

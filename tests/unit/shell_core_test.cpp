@@ -21,6 +21,14 @@ Result<void> recording_setup(App& app) {
   return {};
 }
 
+// The backend of the test under way, for hooks that note their place among its calls.
+test::FakeBackend* g_backend = nullptr;
+
+Result<void> ordered_setup(App& app) {
+  g_backend->events.push_back(app.webview("main") ? "setup hook finds main" : "setup hook");
+  return {};
+}
+
 Result<void> failing_setup(App& /*app*/) {
   return Error{"setup refused"};
 }
@@ -40,7 +48,10 @@ std::string app_icon_event() {
 
 class ShellCore : public testing::Test {
  protected:
-  void SetUp() override { g_seen.clear(); }
+  void SetUp() override {
+    g_seen.clear();
+    g_backend = &backend_;
+  }
 
   Core make_core(Builder builder) {
     return Core(builder, test::test_settings(), backend_, test::test_key());
@@ -52,10 +63,42 @@ class ShellCore : public testing::Test {
 TEST_F(ShellCore, CreatesTheMainWindowThenRunsTheSetupHookOnce) {
   Core core = make_core(Builder::make_default().setup(&recording_setup));
   core.launch();
-  EXPECT_EQ(backend_.events,
-            (std::vector<std::string>{"lock", "menu", "create main https://app.example.test/",
-                                      app_icon_event()}));
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "start engine for main",
+                                                       "create main https://app.example.test/",
+                                                       "menu", "show main 1", app_icon_event()}));
   EXPECT_EQ(g_seen, (std::vector<std::string>{"setup finds main"}));
+}
+
+// The engine's slow part, starting its processes, goes first; what the page does not wait for
+// comes after its load was asked and the setup hook ran, in the same launch.
+TEST_F(ShellCore, StartsTheEngineAndTheLoadBeforeTheRestOfTheWindow) {
+  Core core = make_core(Builder::make_default().setup(&ordered_setup));
+  core.prepare();
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "start engine for main"}));
+  core.launch();
+  EXPECT_EQ(backend_.events,
+            (std::vector<std::string>{
+                "lock", "start engine for main", "create main https://app.example.test/",
+                "setup hook finds main", "menu", "show main 1", app_icon_event()}));
+}
+
+// However the platform gets there: prepared before its loop, or only at launch.
+TEST_F(ShellCore, TakesTheLockAndStartsTheEngineOnce) {
+  for (const bool prepared : {true, false}) {
+    SCOPED_TRACE(prepared ? "prepared" : "at launch");
+    test::FakeBackend backend;
+    g_backend = &backend;
+    Core core(Builder::make_default().setup(&ordered_setup), test::test_settings(), backend,
+              test::test_key());
+    if (prepared) {
+      core.prepare();
+      core.prepare();
+    }
+    core.launch();
+    EXPECT_EQ(std::count(backend.events.begin(), backend.events.end(), "lock"), 1);
+    EXPECT_EQ(std::count(backend.events.begin(), backend.events.end(), "start engine for main"), 1);
+    EXPECT_EQ(std::count(backend.events.begin(), backend.events.end(), "setup hook finds main"), 1);
+  }
 }
 
 TEST_F(ShellCore, CreatesOnlyWindowsMarkedForStartUp) {
@@ -64,6 +107,7 @@ TEST_F(ShellCore, CreatesOnlyWindowsMarkedForStartUp) {
   Core core(Builder::make_default().setup(&recording_setup), std::move(settings), backend_,
             test::test_key());
   core.launch();
+  // Nothing loads, so the engine is not started either.
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "menu", app_icon_event()}));
   EXPECT_EQ(g_seen, (std::vector<std::string>{"setup finds nothing"}));
 }
@@ -73,9 +117,10 @@ TEST_F(ShellCore, ResolvesAPackagedPageAgainstTheBaseAddress) {
   settings.app.windows.front().page_address = PackagedPage{"index.html"};
   Core core(Builder::make_default(), std::move(settings), backend_, test::test_key());
   core.launch();
-  EXPECT_EQ(backend_.events, (std::vector<std::string>{
-                                 "lock", "menu", "create main https://app.example.test/index.html",
-                                 app_icon_event()}));
+  EXPECT_EQ(backend_.events,
+            (std::vector<std::string>{"lock", "start engine for main",
+                                      "create main https://app.example.test/index.html", "menu",
+                                      "show main 1", app_icon_event()}));
 }
 
 using ShellCoreDeathTest = ShellCore;
@@ -85,6 +130,18 @@ TEST_F(ShellCoreDeathTest, AbortsWhenTheWindowCannotBeCreated) {
   Core core = make_core(Builder::make_default().setup(&recording_setup));
   EXPECT_EXIT(core.launch(), testing::KilledBySignal(SIGABRT),
               "thread 'main' failed: Failed to setup app: no window for you\n");
+}
+
+// The engine's start is the launch's first step in effect: its failure ends the launch as a
+// window that cannot be created does, before any window or hook.
+TEST_F(ShellCoreDeathTest, AbortsAtLaunchWhenTheEngineCannotStart) {
+  backend_.fail_engine = true;
+  Core core = make_core(Builder::make_default().setup(&ordered_setup));
+  core.prepare();
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "start engine for main"}));
+  EXPECT_TRUE(core.windows().empty());
+  EXPECT_EXIT(core.launch(), testing::KilledBySignal(SIGABRT),
+              "^thread 'main' failed: Failed to setup app: no engine for you\n$");
 }
 
 TEST_F(ShellCoreDeathTest, AbortsWhenTheSetupStepFails) {
@@ -161,8 +218,9 @@ TEST_F(ShellCore, HandlesOfAGoneWindowDoNothing) {
   EXPECT_FALSE(Window(core, 1).is_webview_window());
   EXPECT_TRUE(backend_.zooms.empty());
   EXPECT_EQ(backend_.events,
-            (std::vector<std::string>{"lock", "menu", "create main https://app.example.test/",
-                                      app_icon_event(), "exit 0"}));
+            (std::vector<std::string>{"lock", "start engine for main",
+                                      "create main https://app.example.test/", "menu",
+                                      "show main 1", app_icon_event(), "exit 0"}));
 }
 
 TEST_F(ShellCore, ALaunchWhoseDataAnotherProcessHoldsHandsOverAndEndsAtOnce) {
@@ -176,15 +234,35 @@ TEST_F(ShellCore, ALaunchWhoseDataAnotherProcessHoldsHandsOverAndEndsAtOnce) {
   EXPECT_TRUE(core.windows().empty());
 }
 
+// Taken before the platform's loop, the lock still decides alone: a launch that another process
+// serves starts no engine, loads nothing and hands over as before, even when the engine could
+// not have started.
+TEST_F(ShellCore, APreparedLaunchWhoseDataAnotherProcessHoldsStartsNothing) {
+  for (const bool engine_fails : {false, true}) {
+    SCOPED_TRACE(engine_fails ? "engine would fail" : "engine would start");
+    test::FakeBackend backend;
+    backend.lock = LockOutcome::held_elsewhere;
+    backend.fail_engine = engine_fails;
+    Core core(Builder::make_default().setup(&recording_setup), test::test_settings(), backend,
+              test::test_key());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(backend.run(core), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Marvek Tolin is already running\n");
+    EXPECT_EQ(backend.events, (std::vector<std::string>{"lock", "activate other", "exit 0"}));
+    EXPECT_TRUE(g_seen.empty());
+    EXPECT_TRUE(core.windows().empty());
+  }
+}
+
 TEST_F(ShellCore, ALockThatCannotBeMadeDoesNotStopTheLaunch) {
   backend_.lock = LockOutcome::unavailable;
   Core core = make_core(Builder::make_default().setup(&recording_setup));
   testing::internal::CaptureStderr();
   core.launch();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(backend_.events,
-            (std::vector<std::string>{"lock", "menu", "create main https://app.example.test/",
-                                      app_icon_event()}));
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "start engine for main",
+                                                       "create main https://app.example.test/",
+                                                       "menu", "show main 1", app_icon_event()}));
 }
 
 TEST(Builder, StartsWithTheShellDefaultsAndReplacesHooks) {
