@@ -5,10 +5,12 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-# Ours: what git tracks or would track (so nothing generated under the ignored build/), less the
-# macOS gate's stand-in SDK headers and the faults it exists to catch.
-sources=$(git ls-files --cached --others --exclude-standard -- \
-  '*.c' '*.cpp' '*.h' '*.mm' ':!tests/macos_gate/sdk' ':!tests/macos_gate/faults')
+# Ours: not what the builds generate, nor the macOS gate's stand-in SDK headers and the faults it
+# exists to catch.
+sources=$(find . \( -path ./build -o -path ./.git -o -path ./tests/macos_gate/sdk \
+  -o -path ./tests/macos_gate/faults \) -prune -o \
+  -type f \( -name '*.c' -o -name '*.cpp' -o -name '*.h' -o -name '*.mm' \) -print |
+  sed 's|^\./||' | sort)
 
 echo "clang-format: $(echo "$sources" | wc -l) files"
 echo "$sources" | xargs clang-format --dry-run --Werror
