@@ -15,7 +15,7 @@ endif
 FUZZ_SECONDS ?= 60
 TEST_FUZZ_SECONDS ?= 10
 
-.PHONY: run test build deps fuzz package dist soak bench
+.PHONY: run test build deps fuzz package dist soak bench lint
 
 run: build
 	@$(PYTHON) tools/run_demo.py --app $(APP) \
@@ -48,6 +48,11 @@ bench:
 	cmake --preset bench
 	cmake --build --preset bench
 	$(PYTHON) bench/run.py $(BENCH_ARGS)
+
+# clang-format in check mode and clang-tidy over our sources; fails on any finding.
+lint:
+	@tools/install-deps.sh lint
+	tools/lint.sh
 
 # The .deb of an optimised build, in build/release.
 package: deps

@@ -10,7 +10,7 @@ enum class PageLoadEvent { started, finished };
 
 struct PageLoadNotice {
   Url url;
-  PageLoadEvent event;
+  PageLoadEvent event = PageLoadEvent::started;
 };
 
 // What a permission request asks for, as one byte. Values 2 to 14 are further kinds that no

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs what building, running and testing need, when it is missing. Fast when all is there.
-# Usage: install-deps.sh [bench]
+# Usage: install-deps.sh [bench|lint]
 set -eu
 
 debian_packages="build-essential cmake ninja-build pkg-config openssl python3
@@ -14,6 +14,10 @@ brew_packages="cmake ninja pkg-config python nlohmann-json googletest llvm opens
 # the chart's plotter.
 if [ "${1:-}" = "bench" ]; then
   debian_packages="$debian_packages chromium gnuplot-nox"
+fi
+# `install-deps.sh lint` adds the formatter and the linter.
+if [ "${1:-}" = "lint" ]; then
+  debian_packages="$debian_packages clang-format clang-tidy"
 fi
 
 case "$(uname -s)" in

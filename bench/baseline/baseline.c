@@ -16,12 +16,12 @@
 #include <webkit/webkit.h>
 
 static struct {
-  const char *name;
+  const char* name;
   gint64 microseconds;
 } marks[8];
 static guint mark_count;
 
-static void mark(const char *name) {
+static void mark(const char* name) {
   if (mark_count < G_N_ELEMENTS(marks)) {
     marks[mark_count].name = name;
     marks[mark_count].microseconds = g_get_monotonic_time();
@@ -30,8 +30,8 @@ static void mark(const char *name) {
 }
 
 static void write_marks(void) {
-  const char *path = g_getenv("MT_BENCH_TIMELINE");
-  FILE *file = path == NULL ? NULL : fopen(path, "w");
+  const char* path = g_getenv("MT_BENCH_TIMELINE");
+  FILE* file = path == NULL ? NULL : fopen(path, "w");
   if (file == NULL) {
     return;
   }
@@ -46,7 +46,7 @@ static gboolean quit(gpointer loop) {
   return G_SOURCE_REMOVE;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   mark("program-entered");
   if (argc != 3) {
     g_printerr("usage: %s URL CERTIFICATE.pem\n", argv[0]);
@@ -54,8 +54,8 @@ int main(int argc, char **argv) {
   }
   gtk_init();
   mark("toolkit-ready");
-  GError *error = NULL;
-  GTlsCertificate *certificate = g_tls_certificate_new_from_file(argv[2], &error);
+  GError* error = NULL;
+  GTlsCertificate* certificate = g_tls_certificate_new_from_file(argv[2], &error);
   if (certificate == NULL) {
     g_printerr("%s: %s\n", argv[2], error->message);
     return 1;
@@ -64,9 +64,9 @@ int main(int argc, char **argv) {
                                                         certificate, "localhost");
   mark("engine-started");
 
-  GtkWidget *window = gtk_window_new();
+  GtkWidget* window = gtk_window_new();
   mark("window-created");
-  GtkWidget *view = webkit_web_view_new();
+  GtkWidget* view = webkit_web_view_new();
   gtk_window_set_child(GTK_WINDOW(window), view);
   gtk_window_maximize(GTK_WINDOW(window));
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
@@ -74,7 +74,7 @@ int main(int argc, char **argv) {
   gtk_window_present(GTK_WINDOW(window));
   mark("window-shown");
 
-  GMainLoop *loop = g_main_loop_new(NULL, FALSE);
+  GMainLoop* loop = g_main_loop_new(NULL, FALSE);
   g_signal_connect_swapped(window, "destroy", G_CALLBACK(g_main_loop_quit), loop);
   g_unix_signal_add(SIGTERM, quit, loop);
   g_main_loop_run(loop);

@@ -219,7 +219,7 @@ std::size_t literal_end(std::string_view text, std::size_t at) {
 // One token as the library's lexer reads it at `at`, blanks already skipped.
 struct Token {
   enum class Type { structural, literal, string, number, end, faulty };
-  Type type;
+  Type type = Type::end;
   Scan scan;
 };
 

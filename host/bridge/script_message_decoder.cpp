@@ -35,16 +35,21 @@ MessageMembers members_of(std::string_view object) {
     if (!name) {
       return;
     }
-    if (*name == "command")
+    if (*name == "command") {
       found.command = value;
-    if (*name == "key")
+    }
+    if (*name == "key") {
       found.key = value;
-    if (*name == "success")
+    }
+    if (*name == "success") {
       found.success = value;
-    if (*name == "failure")
+    }
+    if (*name == "failure") {
       found.failure = value;
-    if (*name == "options")
+    }
+    if (*name == "options") {
       found.options = value;
+    }
   });
   return found;
 }

@@ -76,8 +76,8 @@ Result<std::vector<IcnsEntry>> read_icns(std::span<const std::uint8_t> bytes) {
 }
 
 Result<std::vector<std::uint8_t>> application_icns(const IconArtwork& art) {
-  if (art.rgba16.size() != std::size_t{16 * 16 * 4} ||
-      art.rgba32.size() != std::size_t{32 * 32 * 4}) {
+  if (art.rgba16.size() != std::size_t{16} * 16 * 4 ||
+      art.rgba32.size() != std::size_t{32} * 32 * 4) {
     return Error{"the 16 × 16 and 32 × 32 pixels must be straight RGBA"};
   }
   const struct {

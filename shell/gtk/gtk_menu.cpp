@@ -25,7 +25,7 @@ void free_target(gpointer data, GClosure* /*closure*/) {
 std::string register_action(GtkApplication* app, const LinuxMenuItem& item,
                             const MenuHandler& handler) {
   const std::string name(action_name(item.action));
-  const std::string detailed = "app." + name;
+  std::string detailed = "app." + name;
   if (g_action_map_lookup_action(G_ACTION_MAP(app), name.c_str()) != nullptr) {
     return detailed;  // the same action under two menus, like Close Window
   }

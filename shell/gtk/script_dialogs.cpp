@@ -31,10 +31,10 @@ struct Watch {
 
 // The host's own dialog: one question, the offer to stop the page's dialogs beside it.
 struct OfferDialog {
-  Watch* watch;
-  WebKitScriptDialog* dialog;
-  GtkWindow* window;
-  GtkCheckButton* stop;
+  Watch* watch = nullptr;
+  WebKitScriptDialog* dialog = nullptr;
+  GtkWindow* window = nullptr;
+  GtkCheckButton* stop = nullptr;
   GtkEntry* entry = nullptr;
   bool answered = false;
 

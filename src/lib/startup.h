@@ -10,7 +10,7 @@
 
 namespace mt {
 
-inline constexpr std::size_t kContextStackSize = 8 * 1024 * 1024;
+inline constexpr std::size_t kContextStackSize = std::size_t{8} * 1024 * 1024;
 inline constexpr std::string_view kContextThreadName = "gen-app-context";
 
 inline constexpr std::string_view kThreadCreationFailure =

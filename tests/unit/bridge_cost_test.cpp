@@ -15,9 +15,9 @@ namespace mt {
 namespace {
 
 constexpr RequestSource kMain{"main", "main"};
-constexpr std::size_t kTextSize = 4 * 1024 * 1024;
+constexpr std::size_t kTextSize = std::size_t{4} * 1024 * 1024;
 // Far below what a parsed value of kTextSize bytes of small values takes: tens of bytes each.
-constexpr std::size_t kSmallCost = 64 * 1024;
+constexpr std::size_t kSmallCost = std::size_t{64} * 1024;
 
 // "[{},{},…,{}]" of about `size` bytes.
 std::string small_values(std::size_t size) {

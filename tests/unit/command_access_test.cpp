@@ -88,7 +88,7 @@ TEST(Glob, StarsStandForAnyRun) {
 // Decides requests against a grant set that each test may fill.
 class DecideCommand : public testing::Test {
  protected:
-  std::string decide(std::string command, std::string origin, HttpHeaders headers = {}) {
+  std::string decide(std::string command, const std::string& origin, HttpHeaders headers = {}) {
     CommandRequest request;
     request.command = std::move(command);
     request.origin = url(origin);

@@ -26,7 +26,7 @@ TEST(PageTemplate, FillsEveryOccurrenceEscapingTextButNotMarkup) {
 
 TEST(PageTemplate, LeavesNoPlaceholderInTheHostsPages) {
   const std::string crash = crash_page("https://app.example.test/?q=@RELOAD_ADDRESS@");
-  EXPECT_EQ(crash.find("@"), std::string::npos);
+  EXPECT_EQ(crash.find('@'), std::string::npos);
   EXPECT_NE(crash.find("background: #04060a"), std::string::npos);
 }
 

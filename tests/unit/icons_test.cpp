@@ -88,10 +88,10 @@ TEST(ApplicationIcon, HasTheElevenEntriesInOrderWithConsistentLengths) {
 
 TEST(ApplicationIcon, ItsArgbEntriesDecodeToTheSmallPixels) {
   const auto entries = read_icns(application_icon_icns()).value();
-  const auto small = decode_icns_argb_entry(entries[4].data, 16 * 16);
+  const auto small = decode_icns_argb_entry(entries[4].data, std::size_t{16} * 16);
   ASSERT_TRUE(small);
   EXPECT_EQ(small->size(), 16U * 16U * 4U);
-  const auto window_sized = decode_icns_argb_entry(entries[7].data, 32 * 32);
+  const auto window_sized = decode_icns_argb_entry(entries[7].data, std::size_t{32} * 32);
   ASSERT_TRUE(window_sized);
   EXPECT_EQ(*window_sized, bytes_of(default_window_icon_rgba()));
 }

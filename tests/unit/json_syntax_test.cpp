@@ -98,6 +98,8 @@ TEST(JsonSyntaxMessage, OrdinaryFaultsGetTheLibrarysMessage) {
       "\xEF\xBB",
       "\xEF\xBB\xBF",
       "\xEF\xBB\xBFx",
+      // Two byte-order marks, then 1: split, or the escape would read the 1 as a hex digit.
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
       "\xEF\xBB\xBF\xEF\xBB\xBF"
       "1",
       "\xEFx",

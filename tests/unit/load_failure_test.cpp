@@ -22,9 +22,9 @@ using Reason = LoadFailureReason;
 using Clock = LoadRetry::Clock;
 
 struct Case {
-  const char* domain;
-  long code;
-  bool network;
+  const char* domain = nullptr;
+  long code = 0;
+  bool network = false;
   std::optional<Reason> reason;
 };
 
@@ -250,7 +250,7 @@ TEST(FailurePageText, NamesTheReasonAndTheServerInPlainWords) {
     EXPECT_NE(page.find(c.words), std::string::npos) << c.words;
     EXPECT_NE(page.find(R"(<span class="host">app.example.test</span>)"), std::string::npos);
     EXPECT_NE(page.find(R"(href="https://app.example.test/">Try again)"), std::string::npos);
-    EXPECT_EQ(page.find("@"), std::string::npos);
+    EXPECT_EQ(page.find('@'), std::string::npos);
   }
 }
 

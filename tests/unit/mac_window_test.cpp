@@ -98,7 +98,7 @@ constexpr Size kMinFrame{1120, 748};
 
 TEST(FitFrame, KeepsTheRestoredFrameBelowTheMenuBarOnEveryScreen) {
   struct Case {
-    const char* name;
+    const char* name = nullptr;
     Rect frame;
     Rect visible;
     Rect fitted;

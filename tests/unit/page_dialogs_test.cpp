@@ -69,6 +69,7 @@ TEST(DialogFlood, OffersToStopAQuickRunAndStopsOnlyWhenAsked) {
     DialogFlood flood;
     auto now = DialogFlood::Clock::time_point{} + 1h;
     std::vector<Treatment> expected;
+    expected.reserve(steps.size());
     for (const Step& step : steps) {
       expected.push_back(step.expected);
     }
@@ -141,8 +142,8 @@ TEST(DialogSiteLine, NamesTheAskingFramesSite) {
 
 TEST(SignInTexts, NameTheHostTheRealmAndAFailedAttempt) {
   const struct {
-    const char* realm;
-    long failures;
+    const char* realm = nullptr;
+    long failures = 0;
     SignInTexts expected;
   } cases[] = {
       {"Records", 0, {"Sign in to app.example.com", "The server says: \u201CRecords\u201D"}},

@@ -26,11 +26,11 @@ HttpRequest without(std::string_view header) {
   return request;
 }
 
-HttpRequest with(std::string_view header, std::string value) {
+HttpRequest with(std::string_view header, const std::string& value) {
   HttpRequest request = good_request();
   for (HttpHeader& h : request.headers) {
     if (h.name == header) {
-      h.value = std::move(value);
+      h.value = value;
     }
   }
   return request;
@@ -132,7 +132,9 @@ HttpRequest changed(std::initializer_list<Change> changes) {
         }
       }
     } else {
-      std::erase_if(request.headers, [&](const HttpHeader& h) { return h.name == name; });
+      // An init-capture: clang 14, which lints this, cannot capture a structured binding.
+      std::erase_if(request.headers,
+                    [&header = name](const HttpHeader& h) { return h.name == header; });
     }
   }
   return request;
