@@ -76,11 +76,14 @@ class CommandBridge(AppTestCase):
 
     def test_a_wrong_key_gets_no_answer_and_one_line_on_standard_error(self):
         self.serve_start_page("bridge-keys.html")
+        second_request = self.own.hold("/continue")
+        self.addCleanup(second_request.set)
         process = self.launch()
         line = WRONG_KEY_LINE.format(OWN_PORT)
         # The request fails as a load, with no response at all: no status, header or body.
         self.assertEqual(self.report("wrong-key")["answer"], "error Load failed")
         self.assertEqual(self.stderr_lines(process), [line])
+        second_request.set()
         seen = self.report("wrong-key")
         self.assertFalse(seen["answered"])
         self.assertEqual(seen["errors"], [])
