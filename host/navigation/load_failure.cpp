@@ -53,11 +53,12 @@ namespace webkit {
 constexpr long kCannotShowUrl = 101;
 }  // namespace webkit
 
-FailedLoadOutcome outcome(bool has_reason, bool unloadable_address) {
-  if (has_reason) {
-    return FailedLoadOutcome::host_page;
+FailedLoadOutcome outcome(std::optional<LoadFailureReason> reason, bool unloadable_address) {
+  using Action = FailedLoadOutcome::Action;
+  if (reason) {
+    return {Action::host_page, *reason};
   }
-  return unloadable_address ? FailedLoadOutcome::keep_page : FailedLoadOutcome::engine;
+  return {unloadable_address ? Action::keep_page : Action::engine};
 }
 
 }  // namespace
@@ -146,14 +147,14 @@ FailedLoadOutcome failure_outcome_glib(EngineError error, bool network_available
   const bool unloadable =
       (error.domain == "WebKitPolicyError" && error.code == policy::kCannotShowUri) ||
       (error.domain == "WebKitNetworkError" && error.code == engine::kUnknownProtocol);
-  return outcome(failure_from_glib(error, network_available).has_value(), unloadable);
+  return outcome(failure_from_glib(error, network_available), unloadable);
 }
 
 FailedLoadOutcome failure_outcome_nsurl(EngineError error, bool network_available) {
   const bool unloadable =
       (error.domain == "WebKitErrorDomain" && error.code == webkit::kCannotShowUrl) ||
       (error.domain == "NSURLErrorDomain" && error.code == nsurl::kUnsupportedUrl);
-  return outcome(failure_from_nsurl(error, network_available).has_value(), unloadable);
+  return outcome(failure_from_nsurl(error, network_available), unloadable);
 }
 
 }  // namespace mt

@@ -44,7 +44,12 @@ std::optional<LoadFailureReason> failure_from_nsurl(EngineError error, bool netw
 // the engine has no loader for (mailto:, an unknown scheme), which stays with the engine and goes
 // to no other program, while the engine's own error page would replace the page; otherwise the
 // engine's own handling.
-enum class FailedLoadOutcome { host_page, keep_page, engine };
+struct FailedLoadOutcome {
+  enum class Action { host_page, keep_page, engine };
+  Action action = Action::engine;
+  // What the host's page says, for `host_page`.
+  LoadFailureReason reason = LoadFailureReason::other;
+};
 FailedLoadOutcome failure_outcome_glib(EngineError error, bool network_available);
 FailedLoadOutcome failure_outcome_nsurl(EngineError error, bool network_available);
 

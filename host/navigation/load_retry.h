@@ -58,7 +58,6 @@ class LoadRetry {
   std::optional<std::string> network_back(Clock::time_point now);
 
   bool failing() const { return !address_.empty(); }
-  bool under_way() const { return under_way_; }
 
  private:
   std::optional<std::string> attempt(Clock::time_point now);

@@ -524,15 +524,15 @@ void CocoaBackend::provisional_navigation_failed(WindowId id, WKNavigation* navi
   }
   slot->host_page_pending = false;
   const std::string domain = to_std(error.domain);
-  const EngineError engine_error{domain, static_cast<long>(error.code)};
+  const FailedLoadOutcome outcome =
+      failure_outcome_nsurl({domain, static_cast<long>(error.code)}, network_available_);
   // A cancelled load, a response the engine won't show, a download stopped by the navigation
   // policy or an address the engine has no loader for (mailto:) stays as the engine leaves it,
   // which is the page as it was; the host hears that nothing was shown.
-  if (failure_outcome_nsurl(engine_error, network_available_) != FailedLoadOutcome::host_page) {
+  if (outcome.action != FailedLoadOutcome::Action::host_page) {
     core_->load_stopped(id, LoadRetry::Clock::now());
     return;
   }
-  const LoadFailureReason reason = *failure_from_nsurl(engine_error, network_available_);
   std::string address = failing_address(error);
   if (address.empty()) {
     address = slot->provisional_url;
@@ -541,7 +541,7 @@ void CocoaBackend::provisional_navigation_failed(WindowId id, WKNavigation* navi
     address = to_std(slot->view.URL.absoluteString);
   }
   const std::string method(slot->methods.method_of(address));
-  core_->load_failed(id, {address, method, reason, to_std(error.localizedDescription)},
+  core_->load_failed(id, {address, method, outcome.reason, to_std(error.localizedDescription)},
                      LoadRetry::Clock::now());
 }
 

@@ -726,14 +726,11 @@ gboolean GtkBackend::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent eve
   const bool replaced =
       std::exchange(slot->superseding, false) &&
       g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
-  const EngineError engine_error{g_quark_to_string(error->domain), error->code};
-  const bool network = slot->backend->network_available_;
-  const FailedLoadOutcome outcome = failure_outcome_glib(engine_error, network);
+  const FailedLoadOutcome outcome = failure_outcome_glib(
+      {g_quark_to_string(error->domain), error->code}, slot->backend->network_available_);
   Core& core = *slot->backend->core_;
-  if (!shown && outcome == FailedLoadOutcome::host_page) {
-    core.load_failed(slot->id,
-                     {uri, slot->methods.method_of(uri), *failure_from_glib(engine_error, network),
-                      error->message},
+  if (!shown && outcome.action == FailedLoadOutcome::Action::host_page) {
+    core.load_failed(slot->id, {uri, slot->methods.method_of(uri), outcome.reason, error->message},
                      LoadRetry::Clock::now());
     return TRUE;
   }
@@ -741,7 +738,7 @@ gboolean GtkBackend::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent eve
     core.load_stopped(slot->id, LoadRetry::Clock::now());
   }
   // A page that was already showing stays as the engine leaves it.
-  return outcome == FailedLoadOutcome::keep_page ? TRUE : FALSE;
+  return outcome.action == FailedLoadOutcome::Action::keep_page ? TRUE : FALSE;
 }
 
 gboolean GtkBackend::on_tls_error(WebKitWebView* view, const char* uri,

@@ -91,7 +91,7 @@ TEST(LoadFailure, ReadsTheMacEnginesErrors) {
 // One rule for both engines: the host's page where the network gave a reason, the page as it was
 // for an address the engine has no loader for, the engine's own handling otherwise.
 TEST(LoadFailure, DecidesWhatBecomesOfTheWindowAlikeOnBothEngines) {
-  using Outcome = FailedLoadOutcome;
+  using Outcome = FailedLoadOutcome::Action;
   const struct {
     bool glib;
     const char* domain;
@@ -113,9 +113,14 @@ TEST(LoadFailure, DecidesWhatBecomesOfTheWindowAlikeOnBothEngines) {
   };
   for (const auto& c : cases) {
     const EngineError error{c.domain, c.code};
-    EXPECT_EQ(c.glib ? failure_outcome_glib(error, true) : failure_outcome_nsurl(error, true),
-              c.outcome)
-        << c.domain << " " << c.code;
+    const FailedLoadOutcome outcome =
+        c.glib ? failure_outcome_glib(error, true) : failure_outcome_nsurl(error, true);
+    EXPECT_EQ(outcome.action, c.outcome) << c.domain << " " << c.code;
+    if (outcome.action == Outcome::host_page) {
+      EXPECT_EQ(outcome.reason,
+                c.glib ? failure_from_glib(error, true) : failure_from_nsurl(error, true))
+          << c.domain << " " << c.code;
+    }
   }
 }
 
@@ -174,11 +179,12 @@ TEST_F(Retry, AnAttemptThatEndsWithoutAReasonLeadsToTheNextStep) {
   retry_.failed(kAddress, true, start_);
   ASSERT_EQ(retry_.due(start_ + 2s), kAddress);
   EXPECT_TRUE(retry_.ended(start_ + 3s));
-  EXPECT_FALSE(retry_.under_way());
   EXPECT_EQ(*retry_.next_attempt() - (start_ + 3s), 4s);
   // An end while the next attempt is already due changes nothing.
   EXPECT_FALSE(retry_.ended(start_ + 4s));
   EXPECT_EQ(*retry_.next_attempt() - (start_ + 3s), 4s);
+  // The attempt is over: the network's return is heard.
+  EXPECT_EQ(retry_.network_back(start_ + 5s), kAddress);
   // Ends mean nothing when the host is not retrying.
   LoadRetry idle;
   EXPECT_FALSE(idle.ended(start_));
