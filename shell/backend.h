@@ -8,6 +8,7 @@
 #include "common/result.h"
 #include "host/menu/menu_model.h"
 #include "settings/app_settings.h"
+#include "shell/engine_events.h"
 #include "shell/instance_lock.h"
 #include "shell/window_store.h"
 
@@ -64,24 +65,22 @@ class Backend {
   // address again. The page has no address of its own: no web page can navigate to it.
   virtual void show_host_page(WindowId id, const std::string& html,
                               const std::string& stands_for) = 0;
+  // Trusts the development certificate compiled in for `host` again, in the engine's network
+  // session, where the engine keeps such exceptions itself.
+  virtual void allow_development_certificate(const std::string& host) = 0;
   // Runs `script` in the document on screen in window `id`; its result is not needed.
   virtual void run_script(WindowId id, const std::string& script) = 0;
   // Loads `address` in the web view of window `id`.
   virtual void load(WindowId id, const std::string& address) = 0;
-  // Calls `Core::retry_due` for window `id` once `delay` has passed, replacing any earlier
-  // call not yet made; with no delay, only cancels it.
-  virtual void schedule_retry(WindowId id, std::optional<std::chrono::milliseconds> delay) = 0;
-  // Calls `Core::progress_due` for window `id` once `delay` has passed, replacing any earlier
-  // call not yet made; with no delay, only cancels it.
-  virtual void schedule_progress(WindowId id, std::optional<std::chrono::milliseconds> delay) = 0;
+  // Calls `Core::timer_fired` with `timer` and `id` once `delay` has passed, replacing any
+  // earlier call for the same timer and window not yet made; with no delay, only cancels it.
+  virtual void schedule_timer(Timer timer, WindowId id,
+                              std::optional<std::chrono::milliseconds> delay) = 0;
   // Shows or hides the progress line of window `id`; shown, it follows the engine's estimate of
   // the main frame's load progress.
   virtual void show_progress_line(WindowId id, bool shown) = 0;
   // The web view's current address as the engine reports it, if it has one.
   virtual std::optional<std::string> current_url(WindowId id) = 0;
-  // Calls `Core::memory_release_due` once `delay` has passed, replacing any earlier call not yet
-  // made.
-  virtual void schedule_memory_release(std::chrono::milliseconds delay) = 0;
   // Gives the memory this process has freed, and still holds, back to the system.
   virtual void release_freed_memory() = 0;
 };

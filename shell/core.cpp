@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/bridge/bridge_answers.h"
-#include "host/pages/crash_page.h"
+#include "host/trust/server_trust.h"
 
 namespace mt::shell {
 
@@ -13,7 +13,13 @@ Core::Core(Builder builder, AppSettings settings, Backend& backend, BridgeKey br
     : builder_(builder),
       settings_(std::move(settings)),
       backend_(backend),
-      bridge_(bridge_key, settings_.build.base_page_address, settings_.access.grants, std::cerr) {}
+      bridge_(bridge_key, settings_.build.base_page_address, settings_.access.grants, std::cerr) {
+  if (settings_.build.trusted_certificate_pem) {
+    if (auto der = certificate_der(*settings_.build.trusted_certificate_pem)) {
+      trusted_certificate_ = std::move(der).value();
+    }
+  }
+}
 
 std::optional<RequestSource> Core::request_source(WindowId id) const {
   const WindowStore::Entry* window = windows_.find(id);
@@ -38,58 +44,6 @@ std::optional<std::string> Core::script_message(WindowId id, std::string_view me
     return console_error_script("the page's address is not a valid URL");
   }
   return bridge_.script_message(message, origin.value(), *source);
-}
-
-void Core::page_load(WindowId id, PageLoadEvent event, bool host_page) {
-  const WindowStore::Entry* window = windows_.find(id);
-  if (window == nullptr) {
-    return;
-  }
-  if (event == PageLoadEvent::finished) {
-    backend_.schedule_memory_release(memory_release_.load_finished(MemoryRelease::Clock::now()));
-  }
-  const auto address = backend_.current_url(id);
-  if (!address) {
-    return;
-  }
-  auto url = Url::parse_absolute(*address);
-  if (!url) {
-    return;
-  }
-  // A page that starts loading after the crash page came from its Reload button; one that starts
-  // after a failed load ends the failure. The host's own pages end neither.
-  if (const auto recovery = recovery_.find(id);
-      recovery != recovery_.end() && event == PageLoadEvent::started && !host_page) {
-    recovery->second.failure.reset();
-    if (recovery->second.on_crash_page) {
-      recovery->second.on_crash_page = false;
-      recovery->second.crashes.start_over();
-    }
-    if (recovery->second.retry.failing()) {
-      recovery->second.retry.succeeded();
-      backend_.schedule_retry(id, std::nullopt);
-    }
-  }
-  const PageLoadHook hook = builder_.page_load_hook();
-  if (hook == nullptr) {
-    return;
-  }
-  // The notice goes to the web view found by label; one that is gone gets nothing.
-  const std::string& label = window->webview_labels.front();
-  const WindowStore::Entry* holder = windows_.find_by_webview(label);
-  if (holder == nullptr) {
-    return;
-  }
-  WebView webview(*this, holder->id, label);
-  hook(webview, PageLoadNotice{std::move(url).value(), event});
-}
-
-void Core::memory_release_due(MemoryRelease::Clock::time_point now) {
-  if (const auto wait = memory_release_.check(now)) {
-    backend_.schedule_memory_release(*wait);
-  } else {
-    backend_.release_freed_memory();
-  }
 }
 
 PermissionDecision Core::media_capture_request(WindowId id, CaptureType type,
@@ -139,149 +93,250 @@ DragAnswer Core::drag(WindowId id, DragNotice notice) {
   return take_drag(kind);
 }
 
-void Core::web_process_terminated(WindowId id, CrashRecovery::Clock::time_point now) {
+Core::Frame* Core::frame(WindowId id) {
   if (!request_source(id)) {
+    return nullptr;
+  }
+  auto found = frames_.find(id);
+  if (found == frames_.end()) {
+    found = frames_
+                .try_emplace(id, Frame{{},
+                                       {},
+                                       Recovery(settings_.package.name,
+                                                settings_.build.base_page_address),
+                                       {},
+                                       {}})
+                .first;
+  }
+  return &found->second;
+}
+
+EngineAnswer Core::engine_event(WindowId id, const EngineEvent& event, Clock::time_point now) {
+  Frame* found = frame(id);
+  if (found == nullptr) {
+    return EngineAnswer::engine;
+  }
+  Frame& frame = *found;
+  if (const auto* asked = std::get_if<NavigationAsked>(&event)) {
+    frame.loads.asked(asked->address, asked->method);
+  } else if (const auto* began = std::get_if<LoadBegan>(&event)) {
+    load_began(id, frame, *began, now);
+  } else if (const auto* commit = std::get_if<LoadCommitted>(&event)) {
+    committed(id, frame, *commit);
+  } else if (std::holds_alternative<LoadFinished>(event)) {
+    finished(id, frame);
+  } else if (const auto* failure = std::get_if<LoadFailed>(&event)) {
+    return load_failed(id, frame, *failure, now);
+  } else if (std::holds_alternative<LoadSuperseded>(event)) {
+    frame.loads.superseded();
+  } else if (const auto* refusal = std::get_if<CertificateRefused>(&event)) {
+    return certificate_refused(id, frame, *refusal);
+  } else if (std::holds_alternative<ContentProcessEnded>(event)) {
+    content_process_ended(id, frame, now);
+  }
+  return EngineAnswer::handled;
+}
+
+// The progress line shows only if the load has still shown nothing when it falls due.
+void Core::load_began(WindowId id, Frame& frame, const LoadBegan& began, Clock::time_point now) {
+  frame.loads.began(began.address);
+  frame.progress.started(now);
+  backend_.show_progress_line(id, false);
+  backend_.schedule_timer(Timer::progress, id, LoadProgress::kDelay);
+}
+
+void Core::load_ended(WindowId id, Frame& frame) {
+  if (!frame.progress.under_way()) {
     return;
   }
-  // Whatever was loading went with the process.
-  main_load_ended(id);
-  Recovery& recovery = recovery_[id];
-  const CrashRecovery::Action action = recovery.crashes.terminated(now);
-  if (recovery.failure && action == CrashRecovery::Action::reload) {
-    // The failure page went with the process, and so did any attempt under way: the page is
-    // drawn again, and the next attempt keeps to the schedule.
-    recovery.retry.ended(now);
-    FailurePage page = *std::move(recovery.failure);
-    recovery.failure.reset();
-    show_failure(id, recovery, std::move(page), now);
+  frame.progress.ended();
+  backend_.schedule_timer(Timer::progress, id, std::nullopt);
+  backend_.show_progress_line(id, false);
+}
+
+// The page is about to paint: the progress line must not cover it. The host's own page ends no
+// failure and no crash.
+void Core::committed(WindowId id, Frame& frame, const LoadCommitted& commit) {
+  load_ended(id, frame);
+  const bool host_page = frame.loads.committed(commit.address, commit.host_document);
+  frame.certificate_refused.clear();
+  frame.certificate_retried.clear();
+  if (!host_page) {
+    perform(id, frame, frame.recovery.page_arrived());
+  }
+  notify(id, PageLoadEvent::started);
+}
+
+// Once a load has finished and the windows have settled, the host gives back the memory it freed.
+void Core::finished(WindowId id, Frame& frame) {
+  load_ended(id, frame);
+  if (frame.loads.finished() != PageLoads::Notice::finished) {
     return;
   }
-  if (action == CrashRecovery::Action::reload) {
+  backend_.schedule_timer(Timer::memory_release, 0,
+                          memory_release_.load_finished(MemoryRelease::Clock::now()));
+  notify(id, PageLoadEvent::finished);
+}
+
+// Nothing of the new page was shown: the host's page says why, where the network gave a reason,
+// and the host tries the address again by itself where it is the web application's own and
+// loading it again repeats what failed. A page that was already showing stays as the engine
+// leaves it.
+EngineAnswer Core::load_failed(WindowId id, Frame& frame, const LoadFailed& failure,
+                               Clock::time_point now) {
+  load_ended(id, frame);
+  const EngineError error{failure.domain, failure.code};
+  FailedLoadOutcome outcome = failure_outcome(error, network_available_);
+  const auto answer = [&outcome] {
+    return outcome.action == FailedLoadOutcome::Action::engine ? EngineAnswer::engine
+                                                               : EngineAnswer::handled;
+  };
+  if (failure.after_commit) {
+    frame.loads.failed_after_commit();
+    return answer();
+  }
+  if (!frame.loads.failed_before_commit(cancelled_by_engine(error))) {
+    return answer();
+  }
+  const std::string address =
+      failure.address.empty() ? frame.loads.provisional_address() : failure.address;
+  // The network layer may end an attempt whose certificate was refused with a bare cancellation:
+  // the reason stays the certificate, whichever error the engine happened to report.
+  if (cancelled_by_network_layer(error) &&
+      (frame.certificate_refused == address ||
+       frame.recovery.shown_reason(address) == LoadFailureReason::untrusted_certificate)) {
+    outcome = {FailedLoadOutcome::Action::host_page, LoadFailureReason::untrusted_certificate};
+  }
+  if (outcome.action == FailedLoadOutcome::Action::host_page) {
+    perform(id, frame,
+            frame.recovery.failed(address, frame.loads.method_of(address), outcome.reason,
+                                  failure.engine_message, now));
+    return EngineAnswer::handled;
+  }
+  // An empty answer, a response the engine won't show, a cancellation that nothing replaced or
+  // an address the engine has no loader for: the page stays as it was.
+  perform(id, frame, frame.recovery.ended(now));
+  return answer();
+}
+
+// The engine forgets a certificate exception when its network process restarts: a load that then
+// fails with the very certificate trusted for the web application's host trusts it again, once
+// per address until a page commits.
+EngineAnswer Core::certificate_refused(WindowId id, Frame& frame,
+                                       const CertificateRefused& refusal) {
+  const auto url = Url::parse_absolute(refusal.address);
+  if (url && frame.certificate_retried != refusal.address &&
+      server_trusted(url.value().host(), refusal.der)) {
+    frame.certificate_retried = refusal.address;
+    backend_.allow_development_certificate(url.value().host());
+    frame.loads.host_load(false);
+    backend_.load(id, refusal.address);
+    return EngineAnswer::handled;
+  }
+  frame.certificate_refused = refusal.address;
+  return EngineAnswer::engine;
+}
+
+// The page is loaded again, or, when it keeps ending, the host's crash page is shown.
+void Core::content_process_ended(WindowId id, Frame& frame, Clock::time_point now) {
+  load_ended(id, frame);
+  frame.loads.content_process_ended();
+  perform(id, frame, frame.recovery.content_process_ended(backend_.current_url(id), now));
+}
+
+void Core::perform(WindowId id, Frame& frame, const RecoveryActions& actions) {
+  for (const RecoveryAction& action : actions) {
+    if (const auto* page = std::get_if<recovery::ShowPage>(&action)) {
+      frame.loads.host_load(true);
+      backend_.show_host_page(id, page->html, page->stands_for);
+    } else if (const auto* script = std::get_if<recovery::RunScript>(&action)) {
+      backend_.run_script(id, script->script);
+    } else if (const auto* load = std::get_if<recovery::Load>(&action)) {
+      frame.loads.host_load(false);
+      backend_.load(id, load->address);
+    } else if (std::holds_alternative<recovery::Reload>(action)) {
+      frame.loads.host_load(false);
+      backend_.reload(id);
+    } else if (const auto* retry = std::get_if<recovery::ScheduleRetry>(&action)) {
+      backend_.schedule_timer(Timer::retry, id, retry->delay);
+    }
+  }
+}
+
+void Core::timer_fired(Timer timer, WindowId id, Clock::time_point now) {
+  if (timer == Timer::memory_release) {
+    if (const auto wait = memory_release_.check(now)) {
+      backend_.schedule_timer(Timer::memory_release, 0, *wait);
+    } else {
+      backend_.release_freed_memory();
+    }
+    return;
+  }
+  const auto found = frames_.find(id);
+  if (found == frames_.end() || !request_source(id)) {
+    return;
+  }
+  Frame& frame = found->second;
+  if (timer == Timer::progress) {
+    if (frame.progress.shown(now)) {
+      backend_.show_progress_line(id, true);
+    }
+    return;
+  }
+  perform(id, frame, frame.recovery.retry_due(now));
+}
+
+void Core::network_changed(bool available, Clock::time_point now) {
+  const bool back = available && !network_available_;
+  network_available_ = available;
+  if (!back) {
+    return;
+  }
+  for (auto& [id, frame] : frames_) {
+    perform(id, frame, frame.recovery.network_back(now));
+  }
+}
+
+bool Core::server_trusted(std::string_view host, std::span<const std::uint8_t> der) const {
+  return !trusted_certificate_.empty() &&
+         trust_development_certificate(settings_.build.base_page_address, host, der,
+                                       trusted_certificate_);
+}
+
+std::string Core::committed_address(WindowId id) const {
+  const auto found = frames_.find(id);
+  return found == frames_.end() ? std::string() : found->second.loads.committed_address();
+}
+
+void Core::reload(WindowId id) {
+  if (Frame* found = frame(id)) {
+    found->loads.host_load(false);
     backend_.reload(id);
+  }
+}
+
+void Core::notify(WindowId id, PageLoadEvent event) {
+  const WindowStore::Entry* window = windows_.find(id);
+  const PageLoadHook hook = builder_.page_load_hook();
+  if (window == nullptr || hook == nullptr) {
     return;
   }
-  // Reload goes back to the page that ended, if it is a web page whose load may be repeated;
-  // otherwise to the start page.
-  std::string address = settings_.build.base_page_address.text();
-  if (recovery.failure) {
-    if (recovery.failure->repeatable) {
-      address = recovery.failure->address;
-    }
-  } else if (const auto current = backend_.current_url(id)) {
-    const auto page = Url::parse_absolute(*current);
-    if (page && (page.value().scheme() == "https" || page.value().scheme() == "http")) {
-      address = page.value().text();
-    }
-  }
-  recovery.failure.reset();
-  if (recovery.retry.failing()) {
-    recovery.retry.succeeded();
-    backend_.schedule_retry(id, std::nullopt);
-  }
-  recovery.on_crash_page = true;
-  backend_.show_host_page(id, crash_page(address), address);
-}
-
-void Core::load_failed(WindowId id, const FailedLoad& failure, LoadRetry::Clock::time_point now) {
-  const auto url = Url::parse_absolute(failure.address);
-  if (!request_source(id) || !url ||
-      (url.value().scheme() != "https" && url.value().scheme() != "http")) {
+  const auto address = backend_.current_url(id);
+  if (!address) {
     return;
   }
-  const Url& start = settings_.build.base_page_address;
-  // Only the web application's own server is tried again unasked: other sites are not the
-  // host's to keep calling. And only a request that loading the address repeats: a form's post
-  // sent again as a plain load would ask the server for something else.
-  const bool own = same_origin(Origin::of(url.value()), Origin::of(start));
-  const bool repeatable = repeatable_method(failure.method);
-  Recovery& recovery = recovery_[id];
-  recovery.retry.failed(url.value().text(), own && repeatable, now);
-  show_failure(
-      id, recovery,
-      FailurePage{settings_.package.name, failure.reason, url.value().host(), url.value().text(),
-                  repeatable, own && repeatable ? std::string() : start.text(),
-                  std::string(failure.engine_message), std::nullopt},
-      now);
-}
-
-void Core::load_stopped(WindowId id, LoadRetry::Clock::time_point now) {
-  const auto recovery = recovery_.find(id);
-  if (recovery == recovery_.end() || !request_source(id) || !recovery->second.retry.ended(now)) {
+  auto url = Url::parse_absolute(*address);
+  if (!url) {
     return;
   }
-  if (recovery->second.failure) {
-    show_failure(id, recovery->second, *recovery->second.failure, now);
-  } else {
-    schedule_retry(id, recovery->second.retry, now);
-  }
-}
-
-void Core::show_failure(WindowId id, Recovery& recovery, FailurePage page,
-                        LoadRetry::Clock::time_point now) {
-  page.retry_in.reset();
-  if (const auto next = recovery.retry.next_attempt()) {
-    page.retry_in = std::chrono::ceil<std::chrono::seconds>(*next - now);
-  }
-  if (recovery.failure && differs_only_in_countdown(*recovery.failure, page)) {
-    backend_.run_script(id, failure_countdown_script(*page.retry_in));
-  } else {
-    backend_.show_host_page(id, failure_page(page), page.address);
-  }
-  recovery.failure = std::move(page);
-  schedule_retry(id, recovery.retry, now);
-}
-
-void Core::main_load_started(WindowId id, LoadProgress::Clock::time_point now) {
-  if (windows_.find(id) == nullptr) {
+  // The notice goes to the web view found by label; one that is gone gets nothing.
+  const std::string& label = window->webview_labels.front();
+  const WindowStore::Entry* holder = windows_.find_by_webview(label);
+  if (holder == nullptr) {
     return;
   }
-  progress_[id].started(now);
-  backend_.show_progress_line(id, false);
-  backend_.schedule_progress(id, LoadProgress::kDelay);
-}
-
-void Core::main_load_ended(WindowId id) {
-  const auto progress = progress_.find(id);
-  if (progress == progress_.end()) {
-    return;
-  }
-  progress->second.ended();
-  backend_.schedule_progress(id, std::nullopt);
-  backend_.show_progress_line(id, false);
-}
-
-void Core::progress_due(WindowId id, LoadProgress::Clock::time_point now) {
-  const auto progress = progress_.find(id);
-  if (progress != progress_.end() && progress->second.shown(now)) {
-    backend_.show_progress_line(id, true);
-  }
-}
-
-void Core::retry_due(WindowId id, LoadRetry::Clock::time_point now) {
-  const auto recovery = recovery_.find(id);
-  if (recovery == recovery_.end() || !request_source(id)) {
-    return;
-  }
-  if (const auto address = recovery->second.retry.due(now)) {
-    backend_.load(id, *address);
-  }
-  schedule_retry(id, recovery->second.retry, now);
-}
-
-void Core::network_back(LoadRetry::Clock::time_point now) {
-  for (auto& [id, recovery] : recovery_) {
-    if (const auto address = recovery.retry.network_back(now)) {
-      backend_.load(id, *address);
-      schedule_retry(id, recovery.retry, now);
-    }
-  }
-}
-
-void Core::schedule_retry(WindowId id, const LoadRetry& retry, LoadRetry::Clock::time_point now) {
-  const auto next = retry.next_attempt();
-  backend_.schedule_retry(id, next ? std::optional(std::chrono::ceil<std::chrono::milliseconds>(
-                                         std::max(*next - now, LoadRetry::Clock::duration::zero())))
-                                   : std::nullopt);
+  WebView webview(*this, holder->id, label);
+  hook(webview, PageLoadNotice{std::move(url).value(), event});
 }
 
 void Core::window_destroyed(WindowId id) {
@@ -289,8 +344,7 @@ void Core::window_destroyed(WindowId id) {
     return;
   }
   windows_.remove(id);
-  recovery_.erase(id);
-  progress_.erase(id);
+  frames_.erase(id);
   if (!windows_.empty()) {
     return;
   }

@@ -1,20 +1,23 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "common/origin.h"
 #include "host/bridge/bridge.h"
-#include "host/navigation/crash_recovery.h"
 #include "host/navigation/drag_notice.h"
-#include "host/navigation/load_failure.h"
 #include "host/navigation/load_progress.h"
-#include "host/navigation/load_retry.h"
-#include "host/pages/failure_page.h"
+#include "host/navigation/page_loads.h"
+#include "host/navigation/recovery.h"
 #include "settings/app_settings.h"
 #include "shell/backend.h"
 #include "shell/builder.h"
+#include "shell/engine_events.h"
 #include "shell/media_capture.h"
 #include "shell/memory_release.h"
 #include "shell/window_store.h"
@@ -25,6 +28,8 @@ namespace mt::shell {
 // windows at launch, and dispatches the backend's notices to the hooks.
 class Core {
  public:
+  using Clock = std::chrono::steady_clock;
+
   // The largest application icon image the platform is given, in pixels a side.
   static constexpr std::uint32_t kAppIconPixels = 256;
 
@@ -78,15 +83,30 @@ class Core {
   // The exit steps, once the event loop has ended: the exit notification, delivered once.
   void exiting();
 
-  // The engine of window `id` committed (started) or finished a navigation; `host_page` when
-  // the document is one of the host's own pages. Once one has finished and the windows have
-  // settled, the host gives back the memory it freed (MemoryRelease).
-  void page_load(WindowId id, PageLoadEvent event, bool host_page = false);
+  // What the engine of window `id` reported at `now`, as its backend maps its callbacks: the
+  // core decides everything that follows (the page-load notices, the progress line, the host's
+  // pages, the attempts of its own) and answers the engine where it asks.
+  EngineAnswer engine_event(WindowId id, const EngineEvent& event, Clock::time_point now);
+
+  // The timer `timer` that the core asked for window `id` (0: the application's) fell due.
+  void timer_fired(Timer timer, WindowId id, Clock::time_point now);
+
+  // The system reports at `now` whether the network is available; a network that comes back has
+  // every failed address of the host's own tried again at once.
+  void network_changed(bool available, Clock::time_point now);
+
+  // Whether a server that presents the certificate `der` for `host` is trusted on the strength
+  // of the development certificate compiled in.
+  bool server_trusted(std::string_view host, std::span<const std::uint8_t> der) const;
+
+  // The address of the document on screen in window `id`, as of its last commit.
+  std::string committed_address(WindowId id) const;
+
+  // Loads the page on screen in window `id` again.
+  void reload(WindowId id);
 
   // A window drew a frame at `now`.
   void painted(MemoryRelease::Clock::time_point now) { memory_release_.painted(now); }
-  // The memory release that the backend scheduled falls due at `now`.
-  void memory_release_due(MemoryRelease::Clock::time_point now);
 
   // The engine of window `id` asks whether `origin` may capture media of `type`: the permission
   // hook is asked once for each kind, and the answers decide.
@@ -99,34 +119,6 @@ class Core {
   // Something was dragged over, or dropped on, the web view of window `id`: the notice goes to
   // the event hook, and the host takes the drag whatever it carries.
   DragAnswer drag(WindowId id, DragNotice notice);
-
-  // The content process of the web view of window `id` ended at `now`: the page is loaded again,
-  // or, when it keeps ending, the host's crash page is shown.
-  void web_process_terminated(WindowId id, CrashRecovery::Clock::time_point now);
-
-  // A load in the main frame of window `id` failed at `now` before anything of it was shown:
-  // the host's page says why, in plain words, and the host tries the address again by itself
-  // where it is the web application's own and loading it again repeats what failed.
-  void load_failed(WindowId id, const FailedLoad& failure, LoadRetry::Clock::time_point now);
-
-  // A load in the main frame of window `id` ended at `now` before anything of it was shown, for
-  // no network reason (an empty answer, a response the engine won't show, a cancellation that
-  // nothing replaced). While the host is retrying, the next attempt is scheduled.
-  void load_stopped(WindowId id, LoadRetry::Clock::time_point now);
-
-  // A load of the main frame of window `id` started at `now`: its progress line shows only if
-  // it has still shown nothing when the line falls due.
-  void main_load_started(WindowId id, LoadProgress::Clock::time_point now);
-  // That load committed, failed or stopped: the line goes.
-  void main_load_ended(WindowId id);
-  // The progress line that window `id` scheduled falls due at `now`.
-  void progress_due(WindowId id, LoadProgress::Clock::time_point now);
-
-  // The retry that window `id` scheduled falls due at `now`.
-  void retry_due(WindowId id, LoadRetry::Clock::time_point now);
-
-  // The system reports at `now` that the network is available again.
-  void network_back(LoadRetry::Clock::time_point now);
 
   // The window `id` is gone. When it was the last, the application is asked to exit.
   void window_destroyed(WindowId id);
@@ -143,24 +135,34 @@ class Core {
   Backend& backend_;
   WindowStore windows_;
   CommandBridge bridge_;
-  // Asks the backend for the next retry of window `id` as `retry` plans it.
-  void schedule_retry(WindowId id, const LoadRetry& retry, LoadRetry::Clock::time_point now);
-
-  // By window; a window is on the crash page while its entry says so, and on the failure page
-  // while it holds one.
-  struct Recovery {
-    CrashRecovery crashes;
-    bool on_crash_page = false;
-    LoadRetry retry;
-    std::optional<FailurePage> failure;
+  // What the core keeps of each window's main frame.
+  struct Frame {
+    PageLoads loads;
+    LoadProgress progress;
+    Recovery recovery;
+    // The address whose certificate was refused since the last commit, and the one trusted again
+    // and loaded once more: never twice, so that a certificate the engine keeps refusing cannot
+    // loop.
+    std::string certificate_refused;
+    std::string certificate_retried;
   };
-  // Shows `page` with the countdown to the next attempt, if one is due, and schedules it. The
-  // page on screen, when it says the same, only has its countdown restarted: no frame without
-  // text shows between two attempts.
-  void show_failure(WindowId id, Recovery& recovery, FailurePage page,
-                    LoadRetry::Clock::time_point now);
-  std::map<WindowId, Recovery> recovery_;
-  std::map<WindowId, LoadProgress> progress_;
+  Frame* frame(WindowId id);
+  EngineAnswer load_failed(WindowId id, Frame& frame, const LoadFailed& failure,
+                           Clock::time_point now);
+  EngineAnswer certificate_refused(WindowId id, Frame& frame, const CertificateRefused& refusal);
+  void committed(WindowId id, Frame& frame, const LoadCommitted& commit);
+  void finished(WindowId id, Frame& frame);
+  void content_process_ended(WindowId id, Frame& frame, Clock::time_point now);
+  void load_began(WindowId id, Frame& frame, const LoadBegan& began, Clock::time_point now);
+  void load_ended(WindowId id, Frame& frame);
+  // Raises the page-load notice `event` for window `id` with the engine's current address.
+  void notify(WindowId id, PageLoadEvent event);
+  // Does what the recovery of window `id` decided.
+  void perform(WindowId id, Frame& frame, const RecoveryActions& actions);
+
+  std::map<WindowId, Frame> frames_;
+  bool network_available_ = true;
+  std::vector<std::uint8_t> trusted_certificate_;
   MemoryRelease memory_release_;
   bool exited_ = false;
   bool menu_installed_ = false;

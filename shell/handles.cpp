@@ -29,7 +29,7 @@ Result<void> WebView::set_zoom(double factor) const {
 
 Result<void> WebView::reload() const {
   if (core_->windows().find(window_) != nullptr) {
-    core_->backend().reload(window_);
+    core_->reload(window_);
   }
   return {};
 }

@@ -157,4 +157,20 @@ FailedLoadOutcome failure_outcome_nsurl(EngineError error, bool network_availabl
   return outcome(failure_from_nsurl(error, network_available), unloadable);
 }
 
+FailedLoadOutcome failure_outcome(EngineError error, bool network_available) {
+  const bool macos = error.domain == "NSURLErrorDomain" || error.domain == "kCFErrorDomainCFNetwork" ||
+                     error.domain == "WebKitErrorDomain";
+  return macos ? failure_outcome_nsurl(error, network_available)
+               : failure_outcome_glib(error, network_available);
+}
+
+bool cancelled_by_engine(EngineError error) {
+  return (error.domain == "WebKitNetworkError" && error.code == engine::kCancelled) ||
+         (error.domain == "NSURLErrorDomain" && error.code == nsurl::kCancelled);
+}
+
+bool cancelled_by_network_layer(EngineError error) {
+  return error.domain == "g-io-error-quark" && error.code == gio::kCancelled;
+}
+
 }  // namespace mt

@@ -52,5 +52,13 @@ struct FailedLoadOutcome {
 };
 FailedLoadOutcome failure_outcome_glib(EngineError error, bool network_available);
 FailedLoadOutcome failure_outcome_nsurl(EngineError error, bool network_available);
+// Either engine's, told apart by the error's domain.
+FailedLoadOutcome failure_outcome(EngineError error, bool network_available);
+
+// Whether the engine itself cancelled the load, as it does when another load replaces it.
+bool cancelled_by_engine(EngineError error);
+// Whether the network layer cancelled the load under the engine, as it may after refusing a
+// server's certificate: the failure then says nothing of its own about why.
+bool cancelled_by_network_layer(EngineError error);
 
 }  // namespace mt

@@ -19,6 +19,8 @@ class LoadProgress {
   void ended() { started_.reset(); }
 
   bool shown(Clock::time_point now) const;
+  // Whether a load has begun and not yet ended.
+  bool under_way() const { return started_.has_value(); }
 
  private:
   std::optional<Clock::time_point> started_;

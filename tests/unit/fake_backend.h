@@ -105,23 +105,24 @@ class FakeBackend : public shell::Backend {
     events.push_back("load " + std::to_string(id) + " " + address);
   }
 
-  void schedule_retry(shell::WindowId id, std::optional<std::chrono::milliseconds> delay) override {
-    events.push_back("retry " + std::to_string(id) + " " +
-                     (delay ? std::to_string(delay->count()) + " ms" : std::string("off")));
+  // Recorded as "retry 1 2000 ms", "progress 1 off", "memory check in 2000 ms".
+  void schedule_timer(shell::Timer timer, shell::WindowId id,
+                      std::optional<std::chrono::milliseconds> delay) override {
+    if (timer == shell::Timer::memory_release) {
+      events.push_back("memory check in " + (delay ? std::to_string(delay->count()) : "off") +
+                       " ms");
+      return;
+    }
+    events.push_back((timer == shell::Timer::retry ? "retry " : "progress ") + std::to_string(id) +
+                     " " + (delay ? std::to_string(delay->count()) + " ms" : std::string("off")));
   }
 
-  void schedule_progress(shell::WindowId id,
-                         std::optional<std::chrono::milliseconds> delay) override {
-    events.push_back("progress " + std::to_string(id) + " " +
-                     (delay ? std::to_string(delay->count()) + " ms" : std::string("off")));
+  void allow_development_certificate(const std::string& host) override {
+    events.push_back("trust certificate for " + host);
   }
 
   void show_progress_line(shell::WindowId id, bool shown) override {
     events.push_back("line " + std::to_string(id) + (shown ? " shown" : " hidden"));
-  }
-
-  void schedule_memory_release(std::chrono::milliseconds delay) override {
-    events.push_back("memory check in " + std::to_string(delay.count()) + " ms");
   }
 
   void release_freed_memory() override { events.push_back("memory released"); }
@@ -147,5 +148,49 @@ class FakeBackend : public shell::Backend {
  private:
   shell::Core* core_ = nullptr;
 };
+
+// The engine's events as a backend reports them, for tests that drive the core.
+inline void commit(shell::Core& core, shell::WindowId id, bool host_document = false) {
+  core.engine_event(id, shell::LoadCommitted{"", host_document}, shell::Core::Clock::now());
+}
+
+inline void finish(shell::Core& core, shell::WindowId id) {
+  core.engine_event(id, shell::LoadFinished{}, shell::Core::Clock::now());
+}
+
+// An engine error that the host reads as `reason`, the network being available.
+inline shell::LoadFailed failure_for(std::string address, LoadFailureReason reason) {
+  switch (reason) {
+    case LoadFailureReason::offline:
+      return {"NSURLErrorDomain", -1009, std::move(address), "offline"};
+    case LoadFailureReason::host_not_found:
+      return {"g-resolver-error-quark", 0, std::move(address), "not found"};
+    case LoadFailureReason::no_answer:
+      return {"g-io-error-quark", 39, std::move(address), "refused"};
+    case LoadFailureReason::untrusted_certificate:
+      return {"g-tls-error-quark", 0, std::move(address), "bad certificate"};
+    case LoadFailureReason::other:
+      break;
+  }
+  return {"g-io-error-quark", 0, std::move(address), "refused"};
+}
+
+// A navigation to `address` sent with `method` failed for `reason` before it committed.
+inline void fail(shell::Core& core, shell::WindowId id, const std::string& address,
+                 LoadFailureReason reason, const std::string& method,
+                 shell::Core::Clock::time_point now) {
+  core.engine_event(id, shell::NavigationAsked{address, method}, now);
+  core.engine_event(id, failure_for(address, reason), now);
+}
+
+// The main frame's load ended before it committed, for no network reason.
+inline void stop(shell::Core& core, shell::WindowId id, shell::Core::Clock::time_point now) {
+  core.engine_event(id, shell::LoadFailed{"WebKitPolicyError", 102, "", "interrupted"}, now);
+}
+
+inline void network_back(shell::Core& core, shell::Core::Clock::time_point now) {
+  core.network_changed(false, now);
+  core.network_changed(true, now);
+}
 
 }  // namespace mt::test

@@ -352,13 +352,24 @@ class CoreLoadFailure : public testing::Test {
   const Clock::time_point start_ = Clock::now();
 };
 
-FailedLoad failed_load(std::string_view address, Reason reason = Reason::no_answer,
-                       std::string_view method = "GET") {
-  return {address, method, reason, "refused"};
+struct Failure {
+  std::string address;
+  Reason reason;
+  std::string method;
+};
+
+Failure failed_load(std::string address, Reason reason = Reason::no_answer,
+                    std::string method = "GET") {
+  return {std::move(address), reason, std::move(method)};
+}
+
+void load_failed(shell::Core& core, shell::WindowId id, const Failure& failure,
+                 Clock::time_point now) {
+  test::fail(core, id, failure.address, failure.reason, failure.method, now);
 }
 
 TEST_F(CoreLoadFailure, ShowsItsPageAndRetriesTheApplicationsAddressUntilItLoads) {
-  core_.load_failed(main_, failed_load("https://app.example.test/inbox"), start_);
+  load_failed(core_, main_, failed_load("https://app.example.test/inbox"), start_);
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"host page 1", "retry 1 2000 ms"}));
   EXPECT_NE(backend_.host_page.find("app.example.test"), std::string::npos);
   EXPECT_NE(backend_.host_page.find(R"(data-seconds="2")"), std::string::npos);
@@ -366,58 +377,58 @@ TEST_F(CoreLoadFailure, ShowsItsPageAndRetriesTheApplicationsAddressUntilItLoads
   EXPECT_EQ(backend_.host_page_stands_for, "https://app.example.test/inbox");
 
   backend_.events.clear();
-  core_.retry_due(main_, start_ + 2s);
+  core_.timer_fired(shell::Timer::retry, main_, start_ + 2s);
   EXPECT_EQ(backend_.events,
             (std::vector<std::string>{"load 1 https://app.example.test/inbox", "retry 1 off"}));
 
   // The attempt fails the same way: the page on screen only restarts its countdown.
   backend_.events.clear();
-  core_.load_failed(main_, failed_load("https://app.example.test/inbox"), start_ + 3s);
+  load_failed(core_, main_, failed_load("https://app.example.test/inbox"), start_ + 3s);
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"script 1", "retry 1 4000 ms"}));
   EXPECT_NE(backend_.scripts.back().find("'4'"), std::string::npos);
 
   // The host's own page committing is no success; the address arriving is.
   backend_.events.clear();
   backend_.urls[main_] = "https://app.example.test/inbox";
-  core_.page_load(main_, shell::PageLoadEvent::started, true);
+  test::commit(core_, main_, true);
   EXPECT_TRUE(backend_.events.empty());
-  core_.page_load(main_, shell::PageLoadEvent::started);
+  test::commit(core_, main_);
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"retry 1 off"}));
   backend_.events.clear();
-  core_.retry_due(main_, start_ + 1h);
-  core_.network_back(start_ + 1h);
+  core_.timer_fired(shell::Timer::retry, main_, start_ + 1h);
+  test::network_back(core_, start_ + 1h);
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"retry 1 off"}));
 }
 
 TEST_F(CoreLoadFailure, ShowsTheProgressLineOnlyForALoadStillWaitingWhenItFallsDue) {
-  core_.main_load_started(main_, start_);
+  core_.engine_event(main_, shell::LoadBegan{}, start_);
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"line 1 hidden", "progress 1 500 ms"}));
   backend_.events.clear();
-  core_.progress_due(main_, start_ + 499ms);
+  core_.timer_fired(shell::Timer::progress, main_, start_ + 499ms);
   EXPECT_TRUE(backend_.events.empty());
-  core_.progress_due(main_, start_ + 500ms);
+  core_.timer_fired(shell::Timer::progress, main_, start_ + 500ms);
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"line 1 shown"}));
   backend_.events.clear();
-  core_.main_load_ended(main_);
+  test::commit(core_, main_);
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"progress 1 off", "line 1 hidden"}));
   // A check that was already on its way finds nothing to show; nor does a gone window.
   backend_.events.clear();
-  core_.progress_due(main_, start_ + 1s);
-  core_.main_load_started(42, start_);
+  core_.timer_fired(shell::Timer::progress, main_, start_ + 1s);
+  core_.engine_event(42, shell::LoadBegan{}, start_);
   EXPECT_TRUE(backend_.events.empty());
   // The content process ending ends the load with it.
-  core_.main_load_started(main_, start_ + 2s);
+  core_.engine_event(main_, shell::LoadBegan{}, start_ + 2s);
   backend_.events.clear();
-  core_.web_process_terminated(main_, start_ + 2s);
+  core_.engine_event(main_, shell::ContentProcessEnded{}, start_ + 2s);
   EXPECT_EQ(backend_.events.front(), "progress 1 off");
 }
 
 TEST_F(CoreLoadFailure, DrawsThePageAnewOnlyWhenItWouldSaySomethingElse) {
   const std::string address = "https://app.example.test/";
-  core_.load_failed(main_, failed_load(address, Reason::offline), start_);
-  core_.retry_due(main_, start_ + 2s);
+  load_failed(core_, main_, failed_load(address, Reason::offline), start_);
+  core_.timer_fired(shell::Timer::retry, main_, start_ + 2s);
   backend_.events.clear();
-  core_.load_failed(main_, failed_load(address, Reason::no_answer), start_ + 3s);
+  load_failed(core_, main_, failed_load(address, Reason::no_answer), start_ + 3s);
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"host page 1", "retry 1 4000 ms"}));
   EXPECT_NE(backend_.host_page.find("isn’t answering"), std::string::npos);
 }
@@ -434,25 +445,25 @@ TEST_F(CoreLoadFailure, EveryWayAnAttemptEndsLeadsToThePageOrTheNextAttempt) {
   } cases[] = {
       {"the page committed",
        [](shell::Core& core, test::FakeBackend&, Clock::time_point) {
-         core.page_load(1, shell::PageLoadEvent::started);
+         test::commit(core, 1);
        },
        {"retry 1 off"},
        false},
       {"a network failure",
        [](shell::Core& core, test::FakeBackend&, Clock::time_point now) {
-         core.load_failed(1, failed_load("https://app.example.test/"), now);
+         load_failed(core, 1, failed_load("https://app.example.test/"), now);
        },
        {"script 1", "retry 1 4000 ms"},
        true},
       {"an end without a reason",
        [](shell::Core& core, test::FakeBackend&, Clock::time_point now) {
-         core.load_stopped(1, now);
+         test::stop(core, 1, now);
        },
        {"script 1", "retry 1 4000 ms"},
        true},
       {"the content process ended",
        [](shell::Core& core, test::FakeBackend&, Clock::time_point now) {
-         core.web_process_terminated(1, now);
+         core.engine_event(1, shell::ContentProcessEnded{}, now);
        },
        {"host page 1", "retry 1 4000 ms"},
        true},
@@ -463,13 +474,13 @@ TEST_F(CoreLoadFailure, EveryWayAnAttemptEndsLeadsToThePageOrTheNextAttempt) {
                      test::test_key()};
     backend.run(core);
     backend.urls[main_] = "https://app.example.test/";
-    core.load_failed(main_, failed_load("https://app.example.test/"), start_);
-    core.retry_due(main_, start_ + 2s);
+    load_failed(core, main_, failed_load("https://app.example.test/"), start_);
+    core.timer_fired(shell::Timer::retry, main_, start_ + 2s);
     backend.events.clear();
     c.end(core, backend, start_ + 3s);
     EXPECT_EQ(backend.events, c.then) << c.way;
     backend.events.clear();
-    core.network_back(start_ + 5s);
+    test::network_back(core, start_ + 5s);
     EXPECT_EQ(
         !backend.events.empty() && backend.events.front() == "load 1 https://app.example.test/",
         c.network_back_loads)
@@ -478,9 +489,9 @@ TEST_F(CoreLoadFailure, EveryWayAnAttemptEndsLeadsToThePageOrTheNextAttempt) {
 }
 
 TEST_F(CoreLoadFailure, RetriesAtOnceWhenTheNetworkIsBack) {
-  core_.load_failed(main_, failed_load("https://app.example.test/", Reason::offline), start_);
+  load_failed(core_, main_, failed_load("https://app.example.test/", Reason::offline), start_);
   backend_.events.clear();
-  core_.network_back(start_ + 5s);
+  test::network_back(core_, start_ + 5s);
   EXPECT_EQ(backend_.events,
             (std::vector<std::string>{"load 1 https://app.example.test/", "retry 1 off"}));
 }
@@ -492,7 +503,7 @@ TEST_F(CoreLoadFailure, NeverSendsAFailedFormAgainUnasked) {
                      test::test_key()};
     backend.run(core);
     backend.events.clear();
-    core.load_failed(main_, failed_load("https://app.example.test/send", Reason::no_answer, method),
+    load_failed(core, main_, failed_load("https://app.example.test/send", Reason::no_answer, method),
                      start_);
     EXPECT_EQ(backend.events, (std::vector<std::string>{"host page 1", "retry 1 off"})) << method;
     EXPECT_EQ(backend.host_page.find("Try again"), std::string::npos) << method;
@@ -500,54 +511,54 @@ TEST_F(CoreLoadFailure, NeverSendsAFailedFormAgainUnasked) {
               std::string::npos)
         << method;
     backend.events.clear();
-    core.load_stopped(main_, start_ + 1s);
-    core.network_back(start_ + 5s);
-    core.retry_due(main_, start_ + 1h);
+    test::stop(core, main_, start_ + 1s);
+    test::network_back(core, start_ + 5s);
+    core.timer_fired(shell::Timer::retry, main_, start_ + 1h);
     EXPECT_EQ(backend.events, (std::vector<std::string>{"retry 1 off"})) << method;
   }
 }
 
 TEST_F(CoreLoadFailure, LeavesAnotherSiteToTheUserWithAWayBack) {
-  core_.load_failed(main_, failed_load("https://elsewhere.example/page", Reason::host_not_found),
+  load_failed(core_, main_, failed_load("https://elsewhere.example/page", Reason::host_not_found),
                     start_);
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"host page 1", "retry 1 off"}));
   EXPECT_NE(backend_.host_page.find(R"(href="https://app.example.test/">Back to)"),
             std::string::npos);
   backend_.events.clear();
-  core_.network_back(start_ + 5s);
-  core_.retry_due(main_, start_ + 1h);
+  test::network_back(core_, start_ + 5s);
+  core_.timer_fired(shell::Timer::retry, main_, start_ + 1h);
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"retry 1 off"}));
 }
 
 TEST_F(CoreLoadFailure, AFailurePageThatKeepsCrashingGivesWayToTheCrashPage) {
-  core_.load_failed(main_, failed_load("https://app.example.test/send", Reason::no_answer, "POST"),
+  load_failed(core_, main_, failed_load("https://app.example.test/send", Reason::no_answer, "POST"),
                     start_);
   for (int i = 0; i < CrashRecovery::kLimit; ++i) {
-    core_.web_process_terminated(main_, start_ + std::chrono::seconds(i));
+    core_.engine_event(main_, shell::ContentProcessEnded{}, start_ + std::chrono::seconds(i));
   }
   EXPECT_NE(backend_.host_page.find("stopped unexpectedly"), std::string::npos);
   // Its Reload repeats no post: it leads to the start page.
   EXPECT_NE(backend_.host_page.find(R"(href="https://app.example.test/")"), std::string::npos);
   EXPECT_EQ(backend_.host_page_stands_for, "https://app.example.test/");
   backend_.events.clear();
-  core_.load_stopped(main_, start_ + 10s);
-  core_.network_back(start_ + 1h);
-  core_.retry_due(main_, start_ + 1h);
+  test::stop(core_, main_, start_ + 10s);
+  test::network_back(core_, start_ + 1h);
+  core_.timer_fired(shell::Timer::retry, main_, start_ + 1h);
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"retry 1 off"}));
 }
 
 TEST_F(CoreLoadFailure, StopsWithTheWindowAndIgnoresWhatIsNoWebAddress) {
-  core_.load_failed(main_, failed_load("mailto:someone@example.test", Reason::other), start_);
-  core_.load_failed(42, failed_load("https://app.example.test/", Reason::other), start_);
+  load_failed(core_, main_, failed_load("mailto:someone@example.test", Reason::other), start_);
+  load_failed(core_, 42, failed_load("https://app.example.test/", Reason::other), start_);
   EXPECT_TRUE(backend_.events.empty());
 
-  core_.load_failed(main_, failed_load("https://app.example.test/"), start_);
+  load_failed(core_, main_, failed_load("https://app.example.test/"), start_);
   backend_.attach(core_);
   core_.close_requested(main_);
   backend_.events.clear();
-  core_.retry_due(main_, start_ + 1h);
-  core_.network_back(start_ + 1h);
-  core_.load_stopped(main_, start_ + 1h);
+  core_.timer_fired(shell::Timer::retry, main_, start_ + 1h);
+  test::network_back(core_, start_ + 1h);
+  test::stop(core_, main_, start_ + 1h);
   EXPECT_TRUE(backend_.events.empty());
 }
 

@@ -145,12 +145,12 @@ TEST_F(CoreNavigation, ReportsDragsToTheEventHookAndTakesThem) {
 
 TEST_F(CoreNavigation, ReloadsAfterACrashThenShowsTheCrashPageUntilReloadStartsOver) {
   const auto now = CrashRecovery::Clock::now();
-  core_.web_process_terminated(main_, now);
-  core_.web_process_terminated(main_, now + 1s);
+  core_.engine_event(main_, shell::ContentProcessEnded{}, now);
+  core_.engine_event(main_, shell::ContentProcessEnded{}, now + 1s);
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"reload 1", "reload 1"}));
 
   backend_.urls[main_] = "https://app.example.test/inbox?x=1";
-  core_.web_process_terminated(main_, now + 2s);
+  core_.engine_event(main_, shell::ContentProcessEnded{}, now + 2s);
   EXPECT_EQ(backend_.events.back(), "host page 1");
   EXPECT_NE(backend_.host_page.find(R"(href="https://app.example.test/inbox?x=1")"),
             std::string::npos);
@@ -158,12 +158,12 @@ TEST_F(CoreNavigation, ReloadsAfterACrashThenShowsTheCrashPageUntilReloadStartsO
   EXPECT_EQ(backend_.host_page_stands_for, "https://app.example.test/inbox?x=1");
 
   // The crash page itself loading does not start over; the Reload button's page does.
-  core_.page_load(main_, shell::PageLoadEvent::started, true);
-  core_.web_process_terminated(main_, now + 3s);
+  test::commit(core_, main_, true);
+  core_.engine_event(main_, shell::ContentProcessEnded{}, now + 3s);
   EXPECT_EQ(backend_.events.back(), "host page 1");
   backend_.urls[main_] = "https://app.example.test/inbox?x=1";
-  core_.page_load(main_, shell::PageLoadEvent::started);
-  core_.web_process_terminated(main_, now + 4s);
+  test::commit(core_, main_);
+  core_.engine_event(main_, shell::ContentProcessEnded{}, now + 4s);
   EXPECT_EQ(backend_.events.back(), "reload 1");
 }
 
@@ -171,13 +171,13 @@ TEST_F(CoreNavigation, TheCrashPageReloadsOnlyWebPages) {
   const auto now = CrashRecovery::Clock::now();
   backend_.urls[main_] = "javascript:alert(1)";
   for (int i = 0; i < 3; ++i) {
-    core_.web_process_terminated(main_, now + std::chrono::seconds(i));
+    core_.engine_event(main_, shell::ContentProcessEnded{}, now + std::chrono::seconds(i));
   }
   EXPECT_NE(backend_.host_page.find(R"(href="https://app.example.test/")"), std::string::npos);
 }
 
 TEST_F(CoreNavigation, IgnoresTheEndOfAWindowThatIsGone) {
-  core_.web_process_terminated(99, CrashRecovery::Clock::now());
+  core_.engine_event(99, shell::ContentProcessEnded{}, CrashRecovery::Clock::now());
   EXPECT_TRUE(backend_.events.empty());
 }
 

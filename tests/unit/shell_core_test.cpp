@@ -154,8 +154,8 @@ TEST_F(ShellCore, DeliversPageLoadNoticesWithTheCurrentAddress) {
   Core core = make_core(Builder::make_default().on_page_load(&recording_page_load));
   core.launch();
   backend_.urls[1] = "https://app.example.test/next?x=1";
-  core.page_load(1, PageLoadEvent::started);
-  core.page_load(1, PageLoadEvent::finished);
+  test::commit(core, 1);
+  test::finish(core, 1);
   EXPECT_EQ(g_seen, (std::vector<std::string>{"main started https://app.example.test/next?x=1",
                                               "main finished https://app.example.test/next?x=1"}));
 }
@@ -166,17 +166,17 @@ TEST_F(ShellCore, GivesFreedMemoryBackOnceAFinishedLoadHasSettled) {
   backend_.urls[1] = "https://app.example.test/";
   backend_.events.clear();
 
-  core.page_load(1, PageLoadEvent::started);
-  core.page_load(42, PageLoadEvent::finished);
+  test::commit(core, 1);
+  test::finish(core, 42);
   EXPECT_TRUE(backend_.events.empty());
-  core.page_load(1, PageLoadEvent::finished);
+  test::finish(core, 1);
   ASSERT_EQ(backend_.events, std::vector<std::string>{"memory check in 2000 ms"});
 
   // A frame drawn just before the check puts the release off until the windows are quiet.
   const auto finished = MemoryRelease::Clock::now();
   core.painted(finished + std::chrono::milliseconds(1500));
-  core.memory_release_due(finished + std::chrono::milliseconds(2000));
-  core.memory_release_due(finished + std::chrono::milliseconds(3500));
+  core.timer_fired(shell::Timer::memory_release, 0, finished + std::chrono::milliseconds(2000));
+  core.timer_fired(shell::Timer::memory_release, 0, finished + std::chrono::milliseconds(3500));
   EXPECT_EQ(backend_.events,
             (std::vector<std::string>{"memory check in 2000 ms", "memory check in 1500 ms",
                                       "memory released"}));
@@ -187,13 +187,13 @@ TEST_F(ShellCore, DropsNoticesItCannotDeliver) {
   core.launch();
 
   backend_.urls[1] = "not an absolute url";
-  core.page_load(1, PageLoadEvent::started);
+  test::commit(core, 1);
   backend_.urls.erase(1);
-  core.page_load(1, PageLoadEvent::finished);
-  core.page_load(42, PageLoadEvent::started);
+  test::finish(core, 1);
+  test::commit(core, 42);
   backend_.urls[1] = "https://app.example.test/";
   core.window_destroyed(1);
-  core.page_load(1, PageLoadEvent::finished);
+  test::finish(core, 1);
 
   EXPECT_TRUE(g_seen.empty());
   EXPECT_TRUE(core.windows().empty());

@@ -17,8 +17,8 @@ TEST(ZoomPolicy, SetsTheFirstPageToOneAndAQuarterThreeTimes) {
   test::FakeBackend backend;
   shell::Core core(zoom_builder(), test::test_settings(), backend, test::test_key());
   core.launch();
-  core.page_load(1, shell::PageLoadEvent::started);
-  core.page_load(1, shell::PageLoadEvent::finished);
+  test::commit(core, 1);
+  test::finish(core, 1);
 
   ASSERT_EQ(backend.zooms.size(), 3U);
   for (const auto& zoom : backend.zooms) {
@@ -39,7 +39,7 @@ TEST(ZoomPolicy, SetupLeavesAnApplicationWithoutAMainWebViewAlone) {
   EXPECT_TRUE(backend.zooms.empty());
 
   // The page-load hook acts on whichever web view the notice comes from.
-  core.page_load(1, shell::PageLoadEvent::started);
+  test::commit(core, 1);
   ASSERT_EQ(backend.zooms.size(), 1U);
   EXPECT_EQ(backend.zooms[0].factor, 1.25);
 }
@@ -50,7 +50,7 @@ TEST(ZoomPolicy, ANoticeWithoutAnAbsoluteAddressChangesNothing) {
   core.launch();
   backend.zooms.clear();
   backend.urls[1] = "::";
-  core.page_load(1, shell::PageLoadEvent::finished);
+  test::finish(core, 1);
   EXPECT_TRUE(backend.zooms.empty());
 }
 

@@ -1,4 +1,4 @@
-#include "shell/gtk/drop_target.h"
+#include "shell/gtk/drops.h"
 
 #include <string>
 #include <utility>

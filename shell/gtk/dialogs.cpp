@@ -1,11 +1,17 @@
-#include "shell/gtk/script_dialogs.h"
-
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "common/url.h"
 #include "host/dialogs/dialog_flood.h"
 #include "host/dialogs/dialog_texts.h"
+#include "host/navigation/navigation_policy.h"
+#include "shell/core.h"
+#include "shell/gtk/backend.h"
+
+// The page's dialogs under the rule against floods, the file chooser of an upload field, and
+// printing.
 
 namespace mt::shell::gtk {
 namespace {
@@ -218,8 +224,67 @@ void free_watch(gpointer data) {
   delete static_cast<Watch*>(data);  // NOLINT(cppcoreguidelines-owning-memory)
 }
 
-}  // namespace
+void on_response(GtkDialog* dialog, int response, gpointer data) {
+  auto* request = static_cast<WebKitFileChooserRequest*>(data);
+  std::vector<std::string> paths;
+  if (response == GTK_RESPONSE_ACCEPT) {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    GListModel* files = gtk_file_chooser_get_files(GTK_FILE_CHOOSER(dialog));
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    for (guint i = 0; i < g_list_model_get_n_items(files); ++i) {
+      auto* file = G_FILE(g_list_model_get_item(files, i));
+      if (char* path = g_file_get_path(file)) {
+        paths.emplace_back(path);
+        g_free(path);
+      }
+      g_object_unref(file);
+    }
+    g_object_unref(files);
+  }
+  if (paths.empty()) {
+    webkit_file_chooser_request_cancel(request);
+  } else {
+    std::vector<const char*> list;
+    list.reserve(paths.size() + 1);
+    for (const std::string& path : paths) {
+      list.push_back(path.c_str());
+    }
+    list.push_back(nullptr);
+    webkit_file_chooser_request_select_files(request, list.data());
+  }
+  g_object_unref(request);
+  gtk_window_destroy(GTK_WINDOW(dialog));
+}
 
+// Lets the person choose files for a page's upload field in a modal dialog over `parent`, and
+// hands the choice, or nothing when cancelled, to the engine.
+void choose_files(GtkWindow* parent, WebKitFileChooserRequest* request) {
+  // This engine does not say whether the field asks for folders, so files are offered.
+  const FileChooserOptions options = file_chooser_options(
+      webkit_file_chooser_request_get_select_multiple(request) != FALSE, false);
+  // The toolkit on these systems has no newer file dialog; the field's accepted types are not
+  // applied, so no filter is added.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(
+      options.multiple ? "Choose Files" : "Choose a File", parent,
+      options.folders ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN,
+      "_Cancel", GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog), options.multiple);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
+  g_signal_connect(dialog, "response", G_CALLBACK(on_response), g_object_ref(request));
+  gtk_window_present(GTK_WINDOW(dialog));
+}
+
+
+// Puts the page's alert, confirm and prompt dialogs in `view` under the dialog-flood rule
+// (DialogFlood) for as long as the view lives. The engine shows its own dialogs; the host steps
+// in only where the rule does: a dialog that offers to stop the page's dialogs is the host's own,
+// modal over `window` and titled with the line that names the page's site, and the dialogs of a
+// page whose dialogs were stopped are answered at once without being shown. The leave-page
+// question (beforeunload) stays the engine's.
 void watch_script_dialogs(WebKitWebView* view, GtkWindow* window, std::string application_name,
                           Origin application) {
   auto* watch =
@@ -230,6 +295,28 @@ void watch_script_dialogs(WebKitWebView* view, GtkWindow* window, std::string ap
   g_signal_connect(view, "load-changed", G_CALLBACK(&on_load_changed), watch);
   // Freed with the view; its handlers go with it.
   g_object_set_data_full(G_OBJECT(view), "mt-script-dialogs", watch, &free_watch);
+}
+
+}  // namespace
+
+void GtkBackend::watch_dialogs(Slot& slot) {
+  const AppSettings& settings = core_->settings();
+  watch_script_dialogs(slot.view, slot.window, settings.package.name,
+                       Origin::of(settings.build.base_page_address));
+  g_signal_connect(slot.view, "run-file-chooser", G_CALLBACK(&GtkBackend::on_run_file_chooser),
+                   &slot);
+  g_signal_connect(slot.view, "print", G_CALLBACK(&GtkBackend::on_print), nullptr);
+}
+
+gboolean GtkBackend::on_run_file_chooser(WebKitWebView* /*view*/, WebKitFileChooserRequest* request,
+                                         gpointer data) {
+  choose_files(static_cast<Slot*>(data)->window, request);
+  return TRUE;
+}
+
+gboolean GtkBackend::on_print(WebKitWebView* /*view*/, WebKitPrintOperation* /*operation*/,
+                              gpointer /*data*/) {
+  return show_print_dialog() ? FALSE : TRUE;
 }
 
 }  // namespace mt::shell::gtk

@@ -1,4 +1,13 @@
-#include "shell/gtk/permission_question.h"
+#include <functional>
+#include <string>
+
+#include "common/origin.h"
+#include "shell/core.h"
+#include "shell/gtk/backend.h"
+#include "shell/media_capture.h"
+
+// Camera and microphone: the engine's question goes to the core, and the host asks the person
+// where the core says the engine's own question would come, since this engine has none.
 
 namespace mt::shell::gtk {
 namespace {
@@ -42,13 +51,14 @@ GtkWidget* button(const char* mnemonic, GCallback clicked, Question* question) {
   return widget;
 }
 
-}  // namespace
-
+// Asks the person, in a modal window over `parent`, whether to allow what `question_text` says.
+// Calls `answer` exactly once: true for Allow; false for Deny, for closing the question, and for
+// the parent window going away first.
 void ask_permission(GtkWindow* parent, const std::string& question_text,
                     std::function<void(bool)> answer) {
   GtkWindow* window = GTK_WINDOW(gtk_window_new());
   auto* question = new Question{window, std::move(answer)};  // NOLINT: freed in on_destroy
-  gtk_window_set_title(window, kPermissionQuestionTitle);
+  gtk_window_set_title(window, "Permission request");
   gtk_window_set_modal(window, TRUE);
   gtk_window_set_transient_for(window, parent);
   // The question belongs to its window: it ends, denied, when that window is destroyed.
@@ -88,6 +98,53 @@ void ask_permission(GtkWindow* parent, const std::string& question_text,
   gtk_window_set_default_widget(window, deny);
   gtk_widget_grab_focus(deny);
   gtk_window_present(window);
+}
+
+}  // namespace
+
+void GtkBackend::watch_media(Slot& slot) {
+  g_signal_connect(slot.view, "permission-request", G_CALLBACK(&GtkBackend::on_permission_request),
+                   &slot);
+}
+
+gboolean GtkBackend::on_permission_request(WebKitWebView* /*view*/,
+                                           WebKitPermissionRequest* request, gpointer data) {
+  // Only media capture is the host's to decide; the engine answers every other kind itself.
+  if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+    return FALSE;
+  }
+  auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+  const CaptureType type =
+      capture_type(webkit_user_media_permission_is_for_audio_device(media) != FALSE,
+                   webkit_user_media_permission_is_for_video_device(media) != FALSE,
+                   webkit_user_media_permission_is_for_display_device(media) != FALSE);
+  // The engine does not say which frame asked. The top-level document's origin stands for the
+  // request: a frame of another origin only gets here when that document delegated the device
+  // to it with an `allow` attribute.
+  auto* slot = static_cast<Slot*>(data);
+  Core& core = *slot->backend->core_;
+  const auto page = Url::parse_absolute(core.committed_address(slot->id));
+  const Origin origin = page ? Origin::of(page.value()) : Origin{};
+  switch (core.media_capture_request(slot->id, type, origin)) {
+    case PermissionDecision::grant:
+      webkit_permission_request_allow(request);
+      break;
+    case PermissionDecision::deny:
+      webkit_permission_request_deny(request);
+      break;
+    case PermissionDecision::prompt:
+      g_object_ref(request);
+      ask_permission(slot->window, capture_question(origin, type), [request](bool allowed) {
+        if (allowed) {
+          webkit_permission_request_allow(request);
+        } else {
+          webkit_permission_request_deny(request);
+        }
+        g_object_unref(request);
+      });
+      break;
+  }
+  return TRUE;
 }
 
 }  // namespace mt::shell::gtk

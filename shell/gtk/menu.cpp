@@ -1,11 +1,16 @@
-#include "shell/gtk/gtk_menu.h"
-
+#include <functional>
 #include <string>
 
 #include "host/menu/linux_menu.h"
+#include "shell/core.h"
+#include "shell/gtk/backend.h"
+
+// The menu bar from the portable menu model, and the standard actions its items perform.
 
 namespace mt::shell::gtk {
 namespace {
+
+using MenuHandler = std::function<void(MenuAction action)>;
 
 struct ActionTarget {
   MenuHandler handler;
@@ -66,8 +71,8 @@ GMenu* submenu_model(GtkApplication* app, const LinuxSubmenu& submenu, const Men
   return menu;
 }
 
-}  // namespace
-
+// Installs the menu bar as the application's, each item's action registered on the application
+// with its accelerator; choosing an item calls `handler`.
 void install_menu_bar(GtkApplication* app, const MenuBar& bar, const MenuHandler& handler) {
   GMenu* menubar = g_menu_new();
   for (const LinuxSubmenu& submenu : linux_menu(bar)) {
@@ -77,6 +82,81 @@ void install_menu_bar(GtkApplication* app, const MenuBar& bar, const MenuHandler
   }
   gtk_application_set_menubar(app, G_MENU_MODEL(menubar));
   g_object_unref(menubar);
+}
+
+}  // namespace
+
+void GtkBackend::install_menu(const MenuBar& bar) {
+  about_ = bar.about;
+  install_menu_bar(app_, bar, [this](MenuAction action) { perform(action); });
+}
+
+// The standard actions, on the window the user works in. Hide minimises: a Linux desktop hides
+// windows, not applications.
+void GtkBackend::perform(MenuAction action) {
+  Slot* slot = active();
+  // The keyboard goes back to the page, where the menu took it from.
+  const auto edit = [slot](const char* command) {
+    if (slot != nullptr) {
+      webkit_web_view_execute_editing_command(slot->view, command);
+      gtk_widget_grab_focus(GTK_WIDGET(slot->view));
+    }
+  };
+  switch (action) {
+    case MenuAction::about:
+      show_about(slot == nullptr ? nullptr : slot->window);
+      return;
+    case MenuAction::quit:
+      core_->quit();
+      return;
+    case MenuAction::undo:
+      return edit(WEBKIT_EDITING_COMMAND_UNDO);
+    case MenuAction::redo:
+      return edit(WEBKIT_EDITING_COMMAND_REDO);
+    case MenuAction::cut:
+      return edit(WEBKIT_EDITING_COMMAND_CUT);
+    case MenuAction::copy:
+      return edit(WEBKIT_EDITING_COMMAND_COPY);
+    case MenuAction::paste:
+      return edit(WEBKIT_EDITING_COMMAND_PASTE);
+    case MenuAction::select_all:
+      return edit(WEBKIT_EDITING_COMMAND_SELECT_ALL);
+    default:
+      break;
+  }
+  if (slot == nullptr) {
+    return;
+  }
+  switch (action) {
+    case MenuAction::close_window:
+      core_->close_requested(slot->id);
+      break;
+    case MenuAction::hide:
+    case MenuAction::minimize:
+      gtk_window_minimize(slot->window);
+      break;
+    case MenuAction::zoom:
+      if (gtk_window_is_maximized(slot->window)) {
+        gtk_window_unmaximize(slot->window);
+      } else {
+        gtk_window_maximize(slot->window);
+      }
+      break;
+    case MenuAction::toggle_full_screen:
+      if (gtk_window_is_fullscreen(slot->window)) {
+        gtk_window_unfullscreen(slot->window);
+      } else {
+        gtk_window_fullscreen(slot->window);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void GtkBackend::show_about(GtkWindow* parent) const {
+  gtk_show_about_dialog(parent, "program-name", about_.name.c_str(), "version",
+                        about_.version.c_str(), "title", ("About " + about_.name).c_str(), nullptr);
 }
 
 }  // namespace mt::shell::gtk

@@ -22,19 +22,19 @@ class WebSession {
 
   WebKitNetworkSession* get() const { return session_; }
 
-  // The engine forgets a certificate exception when its network process restarts; a load that
-  // then fails with the very certificate we trust, on the application's host, may trust it again.
-  // Only a failed page load reports this, so a page's own requests to the host fail until its
-  // next page load: acceptable for a certificate that development builds alone carry.
-  bool retrust(GTlsCertificate* presented, const std::string& host);
+  // Trusts the development certificate for `host` again: the engine forgets such an exception
+  // when its network process restarts. Nothing without a development certificate.
+  void allow(const std::string& host);
 
  private:
-  WebSession(WebKitNetworkSession* session, GTlsCertificate* trusted, std::string trusted_host)
-      : session_(session), trusted_(trusted), trusted_host_(std::move(trusted_host)) {}
+  WebSession(WebKitNetworkSession* session, GTlsCertificate* trusted)
+      : session_(session), trusted_(trusted) {}
 
   WebKitNetworkSession* session_;
   GTlsCertificate* trusted_;
-  std::string trusted_host_;
 };
+
+// Chooses how the toolkit and the engine paint, before the toolkit starts.
+void choose_renderer(bool cpu_painting);
 
 }  // namespace mt::shell::gtk

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/navigation/navigation_methods.h"
+
+namespace mt {
+
+// One window's main frame as its engine's events tell it: which page-load notice each event
+// raises, whether a failure ends the load under way or one the host itself replaced, whether a
+// committed document is the host's own page, and the addresses and methods that a later event
+// no longer names. A load that fails before it commits raises no notice; one that commits raises
+// "started", and "finished" only when it then finishes rather than fails.
+class PageLoads {
+ public:
+  enum class Notice { none, started, finished };
+
+  // The host asked the engine for a load of its own: one of its pages (`host_page`), an attempt
+  // or a reload. A load still under way is replaced by it, and its cancellation will be no end
+  // of the host's load.
+  void host_load(bool host_page);
+
+  // The engine asks whether a navigation to `address` with `method` may go ahead.
+  void asked(std::string_view address, std::string_view method) {
+    methods_.asked(address, method);
+  }
+  // The method of the latest navigation to `address`; empty when the engine did not say.
+  std::string_view method_of(std::string_view address) const { return methods_.method_of(address); }
+
+  void began(std::string address);
+  // A document committed, at `address`; `host_document` is the engine's evidence that it is the
+  // host's page. Whether it is: the host must have asked for one, too.
+  bool committed(std::string address, bool host_document);
+  Notice finished();
+  // A failure before the commit: whether it ends the load under way. It does not when it is the
+  // cancellation (`cancelled`) of a load the host replaced with its own.
+  bool failed_before_commit(bool cancelled);
+  void failed_after_commit();
+  // The engine said the failure was of a navigation a newer one had replaced.
+  void superseded();
+  // The content process ended: whatever was loading went with it.
+  void content_process_ended();
+
+  // The address the load under way began with; empty when none is.
+  const std::string& provisional_address() const { return provisional_address_; }
+  // The address of the document on screen, as of its commit.
+  const std::string& committed_address() const { return committed_address_; }
+
+ private:
+  enum class State { idle, provisional, committed };
+  State state_ = State::idle;
+  bool superseding_ = false;
+  bool host_page_pending_ = false;
+  std::string provisional_address_;
+  std::string committed_address_;
+  NavigationMethods methods_;
+};
+
+}  // namespace mt

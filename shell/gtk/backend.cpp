@@ -1,0 +1,161 @@
+#include "shell/gtk/backend.h"
+
+#include <glib-unix.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <csignal>
+
+#include "shell/core.h"
+#include "shell/gtk/engine.h"
+#include "shell/gtk/engine_levers.h"
+#include "shell/shell.h"
+#include "shell/startup_timeline.h"
+
+// The program's icon theme, compiled in by the build.
+extern "C" void mt_icons_register_resource();
+
+namespace mt::shell::gtk {
+namespace {
+
+// The host writes nothing of its own to standard error beyond its fixed failure lines, so the
+// toolkit's and the engine's diagnostic messages are discarded.
+GLogWriterOutput discard_log(GLogLevelFlags /*level*/, const GLogField* /*fields*/, gsize /*count*/,
+                             gpointer /*data*/) {
+  return G_LOG_WRITER_HANDLED;
+}
+
+}  // namespace
+
+GtkBackend::GtkBackend(const std::string& app_identifier, const std::string& icon_name,
+                       WebKitWebContext* context)
+    // Unique on the session bus: a second launch hands its activation to the running process
+    // and ends with status 0. Without a session bus the toolkit runs every launch on its own,
+    // and the lock on the web data keeps a second one out.
+    : app_(gtk_application_new(app_identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS)),
+      context_(context) {
+  g_signal_connect(app_, "activate", G_CALLBACK(&GtkBackend::on_activate), this);
+  // GTK 4 takes window icons only by name from an icon theme: the artwork is built into the
+  // program as a hicolor theme under the package's name, which installed packages use too. The
+  // theme must know it before any window exists: a theme changed later still answers the
+  // window's icon lookup from what it knew before, and the window keeps the toolkit's stand-in.
+  mt_icons_register_resource();
+  gtk_icon_theme_add_resource_path(gtk_icon_theme_get_for_display(gdk_display_get_default()),
+                                   "/com/marvektolin/desktop/icons/hicolor");
+  // Named before the window is shown, which makes its icon list then: otherwise the taskbar
+  // shows the toolkit's stand-in until the launch sets the icon.
+  gtk_window_set_default_icon_name(icon_name.c_str());
+}
+
+GtkBackend::~GtkBackend() {
+  for (const auto& [key, entry] : timers_) {
+    g_source_remove(entry->source);
+  }
+  timers_.clear();
+  slots_.clear();
+  g_object_unref(app_);
+  g_object_unref(context_);
+}
+
+int GtkBackend::run(Core& core) {
+  core_ = &core;
+  core.prepare();
+  g_set_application_name(core.settings().package.name.c_str());
+  // A log-out, a plain kill or Ctrl-C in a terminal ends the application like Quit.
+  const guint term = g_unix_signal_add(SIGTERM, &GtkBackend::on_quit_signal, this);
+  const guint interrupt = g_unix_signal_add(SIGINT, &GtkBackend::on_quit_signal, this);
+  GNetworkMonitor* monitor = g_network_monitor_get_default();
+  core.network_changed(g_network_monitor_get_network_available(monitor) != FALSE,
+                       Core::Clock::now());
+  g_signal_connect(monitor, "network-changed", G_CALLBACK(&GtkBackend::on_network_changed), this);
+  // The program takes no command-line arguments.
+  const int status = g_application_run(G_APPLICATION(app_), 0, nullptr);
+  g_signal_handlers_disconnect_by_data(monitor, this);
+  g_source_remove(term);
+  g_source_remove(interrupt);
+  // A loop that ended without the shell asking reports its own status.
+  return exit_requested_ ? exit_status_ : status;
+}
+
+gboolean GtkBackend::on_quit_signal(gpointer self) {
+  static_cast<GtkBackend*>(self)->core_->quit();
+  return G_SOURCE_CONTINUE;
+}
+
+void GtkBackend::on_network_changed(GNetworkMonitor* /*monitor*/, gboolean available,
+                                    gpointer self) {
+  static_cast<GtkBackend*>(self)->core_->network_changed(available != FALSE, Core::Clock::now());
+}
+
+void GtkBackend::exit_loop(int status) {
+  exit_requested_ = true;
+  exit_status_ = status;
+  g_application_quit(G_APPLICATION(app_));
+}
+
+GtkBackend::Slot* GtkBackend::find(WebKitWebView* view) const {
+  const auto it = std::find_if(slots_.begin(), slots_.end(),
+                               [view](const auto& slot) { return slot->view == view; });
+  return it == slots_.end() ? nullptr : it->get();
+}
+
+GtkBackend::Slot* GtkBackend::find(WindowId id) const {
+  const auto it =
+      std::find_if(slots_.begin(), slots_.end(), [id](const auto& slot) { return slot->id == id; });
+  return it == slots_.end() ? nullptr : it->get();
+}
+
+GtkBackend::Slot* GtkBackend::active() const {
+  GtkWindow* window = gtk_application_get_active_window(app_);
+  const auto it = std::find_if(slots_.begin(), slots_.end(),
+                               [window](const auto& slot) { return slot->window == window; });
+  return it == slots_.end() ? nullptr : it->get();
+}
+
+void GtkBackend::set_zoom(WindowId id, double factor) {
+  if (Slot* slot = find(id)) {
+    webkit_web_view_set_zoom_level(slot->view, factor);
+  }
+}
+
+std::optional<std::string> GtkBackend::current_url(WindowId id) {
+  const Slot* slot = find(id);
+  const char* uri = slot == nullptr ? nullptr : webkit_web_view_get_uri(slot->view);
+  if (uri == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(uri);
+}
+
+void GtkBackend::release_freed_memory() {
+  // glibc keeps memory freed below the top of its heaps; trimming returns its whole pages.
+  malloc_trim(0);
+}
+
+}  // namespace mt::shell::gtk
+
+namespace mt::shell {
+
+Result<std::unique_ptr<Backend>> make_platform_backend(const AppSettings& settings) {
+  g_log_set_writer_func(&gtk::discard_log, nullptr, nullptr);
+  gtk::EngineLevers levers = gtk::shipped_levers();
+#ifdef MT_BENCH_TRIALS
+  if (const char* trial = g_getenv("MT_BENCH_TRIAL")) {
+    auto parsed = gtk::parse_trial(trial);
+    if (!parsed) {
+      return Error{std::string("MT_BENCH_TRIAL cannot be read: ") + trial};
+    }
+    levers = *parsed;
+  }
+#endif
+  gtk::choose_renderer(levers.cpu_painting);
+  if (!gtk_init_check()) {
+    return Error{"cannot open a display"};
+  }
+  mark_startup(StartupMark::toolkit_ready);
+  return std::unique_ptr<Backend>(new gtk::GtkBackend(settings.identity.identifier,
+                                                      std::string(settings.package.package_name),
+                                                      gtk::apply_levers(levers)));
+}
+
+}  // namespace mt::shell

@@ -1,0 +1,217 @@
+#include <algorithm>
+#include <string>
+
+#include "settings/host_look.h"
+#include "shell/core.h"
+#include "shell/gtk/backend.h"
+#include "shell/gtk/drops.h"
+#include "shell/startup_timeline.h"
+
+namespace mt::shell::gtk {
+namespace {
+
+GdkRGBA to_rgba(const Colour& colour) {
+  return {static_cast<float>(colour.red) / 255.0F, static_cast<float>(colour.green) / 255.0F,
+          static_cast<float>(colour.blue) / 255.0F, static_cast<float>(colour.alpha) / 255.0F};
+}
+
+bool is_dark(const Colour& colour) {
+  return 0.2126 * colour.red + 0.7152 * colour.green + 0.0722 * colour.blue < 128;
+}
+
+// Paints the window itself, not only the web view, so that no toolkit colour shows before the
+// page does. Returns the style provider, which stays installed while the window lives.
+GtkCssProvider* paint_window_background(GtkWindow* window, WindowId id, const Colour& colour) {
+  const std::string css_class = "mt-window-" + std::to_string(id);
+  const GdkRGBA rgba = to_rgba(colour);
+  // Written by GDK, so the number format does not depend on the user's locale.
+  gchar* colour_text = gdk_rgba_to_string(&rgba);
+  const std::string window_rule = "window." + css_class;
+  std::string css = window_rule + " { background-color: " + colour_text + "; }";
+  g_free(colour_text);
+  // The progress line: the host's accent colour on nothing.
+  const std::string line = window_rule + " progressbar.mt-load-progress";
+  const std::string height = std::to_string(kProgressLineHeight) + "px";
+  css += " " + line + " > trough { min-height: " + height +
+         "; background: none; border: none; box-shadow: none; }";
+  css += " " + line + " > trough > progress { min-height: " + height +
+         "; border: none; border-radius: 0; background: " + css_colour(kHostAccent) + "; }";
+  // The menu bar is drawn on that background: on a dark one, the theme's dark text would vanish.
+  // Only this window's bar changes; its menus, the dialogs and the page keep the user's theme.
+  if (is_dark(colour)) {
+    const std::string item = window_rule + " menubar > item";
+    css += " " + item + " > label { color: #e6e9ef; }";
+    css +=
+        " " + item + ":hover, " + item + ":selected { background-color: rgba(255,255,255,0.14); }";
+  }
+
+  GtkCssProvider* provider = gtk_css_provider_new();
+#if GTK_CHECK_VERSION(4, 12, 0)
+  gtk_css_provider_load_from_string(provider, css.c_str());
+#else
+  gtk_css_provider_load_from_data(provider, css.c_str(), -1);
+#endif
+  gtk_style_context_add_provider_for_display(gtk_widget_get_display(GTK_WIDGET(window)),
+                                             GTK_STYLE_PROVIDER(provider),
+                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  gtk_widget_add_css_class(GTK_WIDGET(window), css_class.c_str());
+  return provider;
+}
+
+}  // namespace
+
+GtkBackend::Slot::Slot(GtkBackend* backend, WindowId id, GtkWindow* window, WebKitWebView* view)
+    : backend(backend), id(id), window(window), view(WEBKIT_WEB_VIEW(g_object_ref(view))) {}
+
+GtkBackend::Slot::~Slot() {
+  g_signal_handlers_disconnect_by_data(window, this);
+  g_signal_handlers_disconnect_by_data(view, this);
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view), this);
+  release_drops(view);
+  if (background != nullptr) {
+    gtk_style_context_remove_provider_for_display(gtk_widget_get_display(GTK_WIDGET(window)),
+                                                  GTK_STYLE_PROVIDER(background));
+    g_object_unref(background);
+  }
+  g_object_unref(view);
+}
+
+// The web view and its load come first: the engine starts its web process for the load, which
+// takes it far longer than everything the window needs besides.
+Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& definition,
+                                       const Url& page) {
+  if (auto started = start_engine(definition); !started) {
+    return started;
+  }
+  GtkWindow* window = GTK_WINDOW(gtk_application_window_new(app_));
+  mark_startup(StartupMark::window_created);
+  WebKitWebView* view = make_web_view(definition);
+  Slot& slot = *slots_.emplace_back(std::make_unique<Slot>(this, id, window, view));
+  add_command_bridge(slot);
+  if (definition.background_colour) {
+    const GdkRGBA rgba = to_rgba(*definition.background_colour);
+    webkit_web_view_set_background_color(view, &rgba);
+  }
+  watch_loads(slot);
+  watch_media(slot);
+  watch_dialogs(slot);
+  webkit_web_view_load_uri(view, page.text().c_str());
+  mark_startup(StartupMark::load_requested);
+
+  take_over_drops(view, [slot = &slot](DragNotice notice) {
+    return slot->backend->core_->drag(slot->id, std::move(notice));
+  });
+  // GTK 4 has no switch for the minimise and zoom buttons alone, and the stacking, desktop,
+  // capture and taskbar settings have no portable X11/Wayland form; this application keeps them
+  // all at their defaults.
+  gtk_window_set_title(window, definition.title.c_str());
+  gtk_window_set_default_size(window, static_cast<int>(definition.width),
+                              static_cast<int>(definition.height));
+  gtk_window_set_resizable(window, definition.resizable);
+  gtk_window_set_deletable(window, definition.close_button_enabled);
+  gtk_window_set_decorated(window, definition.decorations);
+  // The sizes are the window's content area, below the title bar, menu bar included.
+  gtk_widget_set_size_request(GTK_WIDGET(window),
+                              static_cast<int>(definition.min_width.value_or(-1)),
+                              static_cast<int>(definition.min_height.value_or(-1)));
+  g_signal_connect(window, "realize", G_CALLBACK(&GtkBackend::on_window_realize), this);
+  g_signal_connect(window, "destroy", G_CALLBACK(&GtkBackend::on_window_destroy), &slot);
+  g_signal_connect(window, "close-request", G_CALLBACK(&GtkBackend::on_close_request), &slot);
+  return {};
+}
+
+void GtkBackend::show_window(WindowId id, const WindowDefinition& definition) {
+  Slot* slot = find(id);
+  if (slot == nullptr) {
+    return;
+  }
+  GtkWindow* window = slot->window;
+  // Read when the window is realised, so the menu bar installed after the window was made shows.
+  gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window),
+                                          gtk_application_get_menubar(app_) != nullptr);
+  if (definition.background_colour) {
+    // The toolkit's settings stay the user's: the engine reads them for the page's light or dark
+    // appearance, so only this window's own styling adapts to its background.
+    slot->background = paint_window_background(window, id, *definition.background_colour);
+  }
+  // The web view under an overlay that holds the progress line along its top edge.
+  GtkWidget* overlay = gtk_overlay_new();
+  gtk_overlay_set_child(GTK_OVERLAY(overlay), GTK_WIDGET(slot->view));
+  slot->progress_line = GTK_PROGRESS_BAR(gtk_progress_bar_new());
+  gtk_widget_add_css_class(GTK_WIDGET(slot->progress_line), "mt-load-progress");
+  gtk_widget_set_valign(GTK_WIDGET(slot->progress_line), GTK_ALIGN_START);
+  gtk_widget_set_can_target(GTK_WIDGET(slot->progress_line), FALSE);
+  gtk_widget_set_can_focus(GTK_WIDGET(slot->progress_line), FALSE);
+  gtk_widget_set_visible(GTK_WIDGET(slot->progress_line), FALSE);
+  gtk_overlay_add_overlay(GTK_OVERLAY(overlay), GTK_WIDGET(slot->progress_line));
+  gtk_window_set_child(window, overlay);
+
+  if (definition.maximised) {
+    gtk_window_maximize(window);
+  }
+  if (definition.full_screen) {
+    gtk_window_fullscreen(window);
+  }
+  if (definition.visible) {
+    gtk_window_present(window);
+  }
+}
+
+void GtkBackend::close_window(WindowId id) {
+  if (Slot* slot = find(id)) {
+    gtk_window_destroy(slot->window);
+  }
+}
+
+Result<void> GtkBackend::set_app_icon(const std::vector<std::uint8_t>& png) {
+  GBytes* bytes = g_bytes_new(png.data(), png.size());
+  GError* error = nullptr;
+  GdkTexture* texture = gdk_texture_new_from_bytes(bytes, &error);
+  g_bytes_unref(bytes);
+  if (texture == nullptr) {
+    Error failure{error == nullptr ? "the icon cannot be decoded" : error->message};
+    g_clear_error(&error);
+    return failure;
+  }
+  g_object_unref(texture);
+  // Naming the icon a window already shows has the toolkit load every size of it again, on the
+  // main thread while the first page is on its way: the windows made after the default was named
+  // show it already.
+  const std::string name(core_->settings().package.package_name);
+  if (g_strcmp0(gtk_window_get_default_icon_name(), name.c_str()) != 0) {
+    gtk_window_set_default_icon_name(name.c_str());
+  }
+  for (const auto& slot : slots_) {
+    const char* own = gtk_window_get_icon_name(slot->window);
+    if (own != nullptr && name != own) {
+      gtk_window_set_icon_name(slot->window, name.c_str());
+    }
+  }
+  return {};
+}
+
+void GtkBackend::on_window_realize(GtkWidget* window, gpointer self) {
+  g_signal_connect(gtk_widget_get_frame_clock(window), "after-paint",
+                   G_CALLBACK(&GtkBackend::on_after_paint), self);
+}
+
+void GtkBackend::on_after_paint(GdkFrameClock* /*clock*/, gpointer self) {
+  static_cast<GtkBackend*>(self)->core_->painted(MemoryRelease::Clock::now());
+}
+
+gboolean GtkBackend::on_close_request(GtkWindow* /*window*/, gpointer data) {
+  auto* slot = static_cast<Slot*>(data);
+  slot->backend->core_->close_requested(slot->id);
+  return TRUE;  // the shell has decided; the toolkit does nothing more
+}
+
+void GtkBackend::on_window_destroy(GtkWidget* /*window*/, gpointer data) {
+  auto* slot = static_cast<Slot*>(data);
+  GtkBackend* backend = slot->backend;
+  const WindowId id = slot->id;
+  backend->cancel_timers(id);
+  std::erase_if(backend->slots_, [slot](const auto& owned) { return owned.get() == slot; });
+  backend->core_->window_destroyed(id);
+}
+
+}  // namespace mt::shell::gtk
