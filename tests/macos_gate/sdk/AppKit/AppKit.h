@@ -282,6 +282,7 @@ extern NSAboutPanelOptionKey const NSAboutPanelOptionApplicationVersion API_AVAI
 - (BOOL)setActivationPolicy:(NSApplicationActivationPolicy)activationPolicy;  // doc: appkit/nsapplication/setactivationpolicy
 - (void)activateIgnoringOtherApps:(BOOL)flag
     API_DEPRECATED("use activate", macos(10.0, 14.0));                // doc: appkit/nsapplication/activateignoringotherapps
+- (void)activate API_AVAILABLE(macos(14.0));                          // doc: appkit/nsapplication/activate()
 - (void)yieldActivationToApplication:(NSRunningApplication*)application
     API_AVAILABLE(macos(14.0));                                       // doc: appkit/nsapplication/yieldactivation(to:)
 - (void)run;                                                          // doc: appkit/nsapplication/run
