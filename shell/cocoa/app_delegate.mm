@@ -13,8 +13,13 @@
       [window makeKeyAndOrderFront:nil];
     }
   }
-  // To the front even when the user switched to another application while this one started.
-  [app activateIgnoringOtherApps:YES];
+  // To the front even when the user switched to another application while this one started. From
+  // macOS 14 activation is cooperative and the older call deprecated: `activate` asks for it.
+  if (@available(macOS 14.0, *)) {
+    [app activate];
+  } else {
+    [app activateIgnoringOtherApps:YES];
+  }
   // When another process holds the web data, this ends the loop at once, before any window or
   // the website data store exists: the loop is already running here, and it sees the stop on the
   // event that `exit_loop` posts.

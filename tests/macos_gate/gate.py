@@ -3,8 +3,8 @@
 Two checks for each file given:
 1. It compiles (syntax and types only) for arm64 macOS 11 with ARC against our stand-in
    declarations of the AppKit, Foundation, Security and WebKit interfaces (sdk/), with the strict
-   warnings as errors: a misspelled selector, a wrong block type, a missing required method or an
-   unguarded newer interface fails it.
+   warnings as errors: a misspelled selector, a wrong block type, a missing required method, an
+   unguarded newer interface or nil where the SDK's nullability says nonnull fails it.
 2. Every method an @implementation defines is declared by its class, a superclass or one of
    their protocols. A delegate method with a misspelled name otherwise compiles and is never
    called.
@@ -29,6 +29,9 @@ WARNINGS = [
     "-Wobjc-method-access", "-Wundeclared-selector", "-Wprotocol", "-Wincomplete-implementation",
     "-Wmismatched-parameter-types", "-Wmismatched-return-types", "-Wunguarded-availability",
     "-Wobjc-designated-initializers", "-Wobjc-property-implementation",
+    # On by default, named so that they stay on: nil where the SDK says nonnull, and a stand-in
+    # header whose nullability is only partly marked.
+    "-Wnonnull", "-Wnullability", "-Wnullability-completeness",
 ]
 # Header-only libraries of the portable code, found on the host system.
 THIRD_PARTY = ["nlohmann"]

@@ -11,11 +11,12 @@ GATE = [sys.executable, str(HERE / "gate.py")]
 # Each fixture breaks one thing; the gate must fail on it with this message.
 FAULTS = {
     "misspelled_selector.mm": "no visible @interface for 'NSWindow' declares the selector",
-    "wrong_block_type.mm": "cannot initialize a parameter of type 'void (^)(NSModalResponse)'",
+    "wrong_block_type.mm": "cannot initialize a parameter of type 'void (^ _Nonnull)(NSModalResponse)'",
     "missing_required_method.mm": "'webView:stopURLSchemeTask:' in protocol 'WKURLSchemeHandler' not implemented",
     "misspelled_delegate_method.mm": "defines -webView:didFinishNavigaton:, which neither the class",
     "unguarded_availability.mm": "is only available on macOS 12.0 or newer",
     "wrong_delegate_parameter.mm": "conflicting parameter types in implementation of 'webView:decidePolicyForNavigationAction:decisionHandler:'",
+    "nil_to_nonnull.mm": "null passed to a callee that requires a non-null argument",
 }
 
 

@@ -1,9 +1,13 @@
 // Stand-in declarations of the AppKit interfaces that the macOS backend calls, written from
 // Apple's public documentation (developer.apple.com/documentation/<path> for each "doc:" path).
-// Only what the backend uses is here; a call of anything else fails the check.
+// Only what the backend uses is here; a call of anything else fails the check. Nullability is
+// AppKit's own: nonnull inside NS_ASSUME_NONNULL_BEGIN/END unless marked, a mark where Apple's
+// header (and the documentation's optional type) has one.
 #pragma once
 
 #import <Foundation/Foundation.h>
+
+NS_ASSUME_NONNULL_BEGIN
 
 @class NSEvent;
 @class NSMenu;
@@ -24,7 +28,7 @@ void NSRectFill(NSRect rect);
 
 // doc: appkit/nsimage
 @interface NSImage : NSObject <NSCopying>
-- (instancetype)initWithData:(NSData*)data;  // doc: appkit/nsimage/initwithdata
+- (nullable instancetype)initWithData:(NSData*)data;  // doc: appkit/nsimage/initwithdata
 @end
 
 // doc: appkit/nsresponder
@@ -39,8 +43,8 @@ extern NSPasteboardType const NSPasteboardTypeString;   // doc: appkit/nspastebo
 typedef NSString* NSPasteboardReadingOptionKey;
 extern NSPasteboardReadingOptionKey const NSPasteboardURLReadingFileURLsOnlyKey;  // doc: appkit/nspasteboardurlreadingfileurlsonlykey
 @interface NSPasteboard : NSObject
-- (NSArray*)readObjectsForClasses:(NSArray<Class>*)classArray
-                          options:(NSDictionary<NSPasteboardReadingOptionKey, id>*)options;  // doc: appkit/nspasteboard/readobjectsforclasses
+- (nullable NSArray*)readObjectsForClasses:(NSArray<Class>*)classArray
+                                   options:(nullable NSDictionary<NSPasteboardReadingOptionKey, id>*)options;  // doc: appkit/nspasteboard/readobjectsforclasses
 @end
 
 // doc: appkit/nsdragoperation
@@ -94,12 +98,12 @@ typedef NS_OPTIONS(NSUInteger, NSAutoresizingMaskOptions){
 @property BOOL needsDisplay;                                        // doc: appkit/nsview/needsdisplay
 @property BOOL wantsLayer;                                          // doc: appkit/nsview/wantslayer
 - (void)addSubview:(NSView*)view;                                   // doc: appkit/nsview/addsubview(_:)
-- (NSView*)hitTest:(NSPoint)point;                                  // doc: appkit/nsview/hittest(_:)
+- (nullable NSView*)hitTest:(NSPoint)point;                            // doc: appkit/nsview/hittest(_:)
 - (void)drawRect:(NSRect)dirtyRect;                                 // doc: appkit/nsview/draw(_:)
-@property(readonly) NSWindow* window;                               // doc: appkit/nsview/window
-- (NSPoint)convertPoint:(NSPoint)point fromView:(NSView*)view;     // doc: appkit/nsview/convertpoint
+@property(nullable, readonly) NSWindow* window;                         // doc: appkit/nsview/window
+- (NSPoint)convertPoint:(NSPoint)point fromView:(nullable NSView*)view;     // doc: appkit/nsview/convertpoint
 - (void)registerForDraggedTypes:(NSArray<NSPasteboardType>*)newTypes;  // doc: appkit/nsview/registerfordraggedtypes
-- (BOOL)acceptsFirstMouse:(NSEvent*)event;                          // doc: appkit/nsview/acceptsfirstmouse(for:)
+- (BOOL)acceptsFirstMouse:(nullable NSEvent*)event;                          // doc: appkit/nsview/acceptsfirstmouse(for:)
 @end
 
 // doc: appkit/nscontrol, appkit/nsbutton
@@ -121,14 +125,14 @@ static const NSControlStateValue NSControlStateValueOn = 1;   // doc: appkit/nsc
 @interface NSTextField : NSControl
 + (instancetype)textFieldWithString:(NSString*)stringValue API_AVAILABLE(macos(10.12));  // doc: appkit/nstextfield/init(string:)
 + (instancetype)labelWithString:(NSString*)stringValue API_AVAILABLE(macos(10.12));      // doc: appkit/nstextfield/init(labelwithstring:)
-@property(copy) NSString* placeholderString API_AVAILABLE(macos(10.10));                 // doc: appkit/nstextfield/placeholderstring
+@property(nullable, copy) NSString* placeholderString API_AVAILABLE(macos(10.10));                 // doc: appkit/nstextfield/placeholderstring
 @end
 @interface NSSecureTextField : NSTextField
 @end
 
 // doc: appkit/nsscreen
 @interface NSScreen : NSObject
-@property(class, readonly) NSScreen* mainScreen;  // doc: appkit/nsscreen/mainscreen
+@property(class, nullable, readonly) NSScreen* mainScreen;  // doc: appkit/nsscreen/mainscreen
 @property(readonly) NSRect frame;                 // doc: appkit/nsscreen/frame
 @property(readonly) NSRect visibleFrame;          // doc: appkit/nsscreen/visibleframe
 @end
@@ -171,29 +175,29 @@ static const NSModalResponse NSModalResponseCancel = 0;  // doc: appkit/nsapplic
 @property(copy) NSString* title;                          // doc: appkit/nswindow/title
 @property NSSize contentMinSize;                          // doc: appkit/nswindow/contentminsize
 @property NSSize contentMaxSize;                          // doc: appkit/nswindow/contentmaxsize
-@property(copy) NSColor* backgroundColor;                 // doc: appkit/nswindow/backgroundcolor
-@property(weak) id<NSWindowDelegate> delegate;            // doc: appkit/nswindow/delegate
-@property(strong) NSView* contentView;                    // doc: appkit/nswindow/contentview
-@property(weak) NSView* initialFirstResponder;            // doc: appkit/nswindow/initialfirstresponder
+@property(null_resettable, copy) NSColor* backgroundColor;             // doc: appkit/nswindow/backgroundcolor
+@property(nullable, weak) id<NSWindowDelegate> delegate;         // doc: appkit/nswindow/delegate
+@property(nullable, strong) NSView* contentView;               // doc: appkit/nswindow/contentview
+@property(nullable, weak) NSView* initialFirstResponder;            // doc: appkit/nswindow/initialfirstresponder
 @property(class) BOOL allowsAutomaticWindowTabbing;       // doc: appkit/nswindow/allowsautomaticwindowtabbing
 @property(readonly, getter=isVisible) BOOL visible;       // doc: appkit/nswindow/visible
 @property(readonly, getter=isZoomed) BOOL zoomed;         // doc: appkit/nswindow/zoomed
 @property(readonly) NSRect frame;                         // doc: appkit/nswindow/frame
-@property(readonly) NSScreen* screen;                     // doc: appkit/nswindow/screen
+@property(nullable, readonly) NSScreen* screen;                 // doc: appkit/nswindow/screen
 - (NSRect)frameRectForContentRect:(NSRect)contentRect;    // doc: appkit/nswindow/framerect(forcontentrect:)
 - (void)setFrame:(NSRect)frameRect display:(BOOL)flag;    // doc: appkit/nswindow/setframe(_:display:)
-- (NSButton*)standardWindowButton:(NSWindowButton)b;      // doc: appkit/nswindow/standardwindowbutton
+- (nullable NSButton*)standardWindowButton:(NSWindowButton)b;      // doc: appkit/nswindow/standardwindowbutton
 - (void)setFrameTopLeftPoint:(NSPoint)point;              // doc: appkit/nswindow/setframetopleftpoint
 - (void)center;                                           // doc: appkit/nswindow/center
-- (void)zoom:(id)sender;                                  // doc: appkit/nswindow/zoom
-- (void)makeKeyAndOrderFront:(id)sender;                  // doc: appkit/nswindow/makekeyandorderfront
-- (void)orderFront:(id)sender;                            // doc: appkit/nswindow/orderfront
-- (void)toggleFullScreen:(id)sender;                      // doc: appkit/nswindow/togglefullscreen
+- (void)zoom:(nullable id)sender;                                  // doc: appkit/nswindow/zoom
+- (void)makeKeyAndOrderFront:(nullable id)sender;                  // doc: appkit/nswindow/makekeyandorderfront
+- (void)orderFront:(nullable id)sender;                            // doc: appkit/nswindow/orderfront
+- (void)toggleFullScreen:(nullable id)sender;                      // doc: appkit/nswindow/togglefullscreen
 - (void)close;                                            // doc: appkit/nswindow/close
-@property(readonly, strong) NSWindow* attachedSheet;      // doc: appkit/nswindow/attachedsheet
+@property(nullable, readonly, strong) NSWindow* attachedSheet;      // doc: appkit/nswindow/attachedsheet
 - (void)endSheet:(NSWindow*)sheetWindow
       returnCode:(NSModalResponse)returnCode API_AVAILABLE(macos(10.9));  // doc: appkit/nswindow/endsheet(_:returncode:)
-- (BOOL)makeFirstResponder:(NSResponder*)responder;      // doc: appkit/nswindow/makefirstresponder(_:)
+- (BOOL)makeFirstResponder:(nullable NSResponder*)responder;      // doc: appkit/nswindow/makefirstresponder(_:)
 @end
 
 extern NSNotificationName const NSWindowWillCloseNotification;  // doc: appkit/nswindow/willclosenotification
@@ -220,12 +224,12 @@ typedef NS_OPTIONS(NSUInteger, NSEventModifierFlags){
 @class NSGraphicsContext;
 // doc: appkit/nsevent
 @interface NSEvent : NSObject <NSCopying>
-+ (NSEvent*)otherEventWithType:(NSEventType)type
++ (nullable NSEvent*)otherEventWithType:(NSEventType)type
                       location:(NSPoint)location
                  modifierFlags:(NSEventModifierFlags)flags
                      timestamp:(NSTimeInterval)time
                   windowNumber:(NSInteger)wNum
-                       context:(NSGraphicsContext*)unusedPassNil
+                       context:(nullable NSGraphicsContext*)unusedPassNil
                        subtype:(short)subtype
                          data1:(NSInteger)d1
                          data2:(NSInteger)d2;  // doc: appkit/nsevent/othereventwithtype
@@ -235,13 +239,13 @@ typedef NS_OPTIONS(NSUInteger, NSEventModifierFlags){
 @interface NSMenuItem : NSObject <NSCopying>
 + (NSMenuItem*)separatorItem;                           // doc: appkit/nsmenuitem/separatoritem
 - (instancetype)initWithTitle:(NSString*)string
-                       action:(SEL)selector
+                       action:(nullable SEL)selector
                 keyEquivalent:(NSString*)charCode;      // doc: appkit/nsmenuitem/initwithtitle
 @property(copy) NSString* title;                        // doc: appkit/nsmenuitem/title
 @property NSEventModifierFlags keyEquivalentModifierMask;  // doc: appkit/nsmenuitem/keyequivalentmodifiermask
 @property(getter=isEnabled) BOOL enabled;               // doc: appkit/nsmenuitem/enabled
-@property(weak) id target;                              // doc: appkit/nsmenuitem/target
-@property(strong) NSMenu* submenu;                      // doc: appkit/nsmenuitem/submenu
+@property(nullable, weak) id target;                            // doc: appkit/nsmenuitem/target
+@property(nullable, strong) NSMenu* submenu;                    // doc: appkit/nsmenuitem/submenu
 @end
 
 // doc: appkit/nsmenu
@@ -268,21 +272,22 @@ extern NSAboutPanelOptionKey const NSAboutPanelOptionApplicationVersion API_AVAI
 // doc: appkit/nsapplication
 @interface NSApplication : NSResponder
 @property(class, readonly, strong) NSApplication* sharedApplication;  // doc: appkit/nsapplication/sharedapplication
-@property(weak) id<NSApplicationDelegate> delegate;                   // doc: appkit/nsapplication/delegate
+@property(nullable, weak) id<NSApplicationDelegate> delegate;                 // doc: appkit/nsapplication/delegate
 @property(readonly, copy) NSArray<NSWindow*>* windows;                // doc: appkit/nsapplication/windows
-@property(strong) NSMenu* mainMenu;                                   // doc: appkit/nsapplication/mainmenu
-@property(strong) NSMenu* windowsMenu;                                // doc: appkit/nsapplication/windowsmenu
-@property(strong) NSMenu* helpMenu;                                   // doc: appkit/nsapplication/helpmenu
-@property(strong) NSMenu* servicesMenu;                               // doc: appkit/nsapplication/servicesmenu
-@property(strong) NSImage* applicationIconImage;                      // doc: appkit/nsapplication/applicationiconimage
+@property(nullable, strong) NSMenu* mainMenu;                                   // doc: appkit/nsapplication/mainmenu
+@property(nullable, strong) NSMenu* windowsMenu;                                // doc: appkit/nsapplication/windowsmenu
+@property(nullable, strong) NSMenu* helpMenu;                                   // doc: appkit/nsapplication/helpmenu
+@property(nullable, strong) NSMenu* servicesMenu;                               // doc: appkit/nsapplication/servicesmenu
+@property(null_resettable, strong) NSImage* applicationIconImage;                     // doc: appkit/nsapplication/applicationiconimage
 - (BOOL)setActivationPolicy:(NSApplicationActivationPolicy)activationPolicy;  // doc: appkit/nsapplication/setactivationpolicy
 - (void)activateIgnoringOtherApps:(BOOL)flag
     API_DEPRECATED("use activate", macos(10.0, 14.0));                // doc: appkit/nsapplication/activateignoringotherapps
+- (void)activate API_AVAILABLE(macos(14.0));                          // doc: appkit/nsapplication/activate()
 - (void)yieldActivationToApplication:(NSRunningApplication*)application
     API_AVAILABLE(macos(14.0));                                       // doc: appkit/nsapplication/yieldactivation(to:)
 - (void)run;                                                          // doc: appkit/nsapplication/run
-- (void)stop:(id)sender;                                              // doc: appkit/nsapplication/stop
-- (void)terminate:(id)sender;                                         // doc: appkit/nsapplication/terminate
+- (void)stop:(nullable id)sender;                                            // doc: appkit/nsapplication/stop
+- (void)terminate:(nullable id)sender;                                       // doc: appkit/nsapplication/terminate
 - (void)postEvent:(NSEvent*)event atStart:(BOOL)flag;                 // doc: appkit/nsapplication/postevent
 - (void)orderFrontStandardAboutPanelWithOptions:
     (NSDictionary<NSAboutPanelOptionKey, id>*)optionsDictionary;      // doc: appkit/nsapplication/orderfrontstandardaboutpanelwith
@@ -318,13 +323,13 @@ typedef NS_OPTIONS(NSUInteger, NSApplicationActivationOptions){
 // doc: appkit/nsrunningapplication
 @interface NSRunningApplication : NSObject
 @property(class, readonly) NSRunningApplication* currentApplication;  // doc: appkit/nsrunningapplication/currentapplication
-@property(readonly) NSString* localizedName;                          // doc: appkit/nsrunningapplication/localizedname
+@property(nullable, readonly) NSString* localizedName;                        // doc: appkit/nsrunningapplication/localizedname
 + (NSArray<NSRunningApplication*>*)runningApplicationsWithBundleIdentifier:
     (NSString*)bundleIdentifier;                         // doc: appkit/nsrunningapplication/runningapplications(withbundleidentifier:)
 @property(readonly) pid_t processIdentifier;            // doc: appkit/nsrunningapplication/processidentifier
 @property(readonly, getter=isTerminated) BOOL terminated;  // doc: appkit/nsrunningapplication/isterminated
 @property(readonly, getter=isFinishedLaunching) BOOL finishedLaunching;  // doc: appkit/nsrunningapplication/isfinishedlaunching
-@property(readonly, copy) NSDate* launchDate;           // doc: appkit/nsrunningapplication/launchdate
+@property(nullable, readonly, copy) NSDate* launchDate;          // doc: appkit/nsrunningapplication/launchdate
 - (BOOL)activateWithOptions:(NSApplicationActivationOptions)options;  // doc: appkit/nsrunningapplication/activate(options:)
 - (BOOL)activateFromApplication:(NSRunningApplication*)application
                         options:(NSApplicationActivationOptions)options
@@ -333,8 +338,10 @@ typedef NS_OPTIONS(NSUInteger, NSApplicationActivationOptions){
 
 // doc: appkit/nsapplication/modalresponse
 
-// doc: appkit/nssavepanel, appkit/nsopenpanel
-@interface NSSavePanel : NSWindow
+// doc: appkit/nssavepanel, appkit/nsopenpanel; a save panel is a panel (doc: appkit/nssavepanel, Inherits From)
+@interface NSPanel : NSWindow  // doc: appkit/nspanel
+@end
+@interface NSSavePanel : NSPanel
 - (NSModalResponse)runModal;  // doc: appkit/nssavepanel/runmodal
 - (void)beginSheetModalForWindow:(NSWindow*)window
                completionHandler:(void (^)(NSModalResponse result))handler;  // doc: appkit/nssavepanel/beginsheetmodalforwindow
@@ -357,13 +364,15 @@ static const NSModalResponse NSAlertSecondButtonReturn = 1001;  // doc: appkit/n
 @interface NSAlert : NSObject
 @property(copy) NSString* messageText;                 // doc: appkit/nsalert/messagetext
 @property(copy) NSString* informativeText;             // doc: appkit/nsalert/informativetext
-@property(strong) NSView* accessoryView;               // doc: appkit/nsalert/accessoryview
+@property(nullable, strong) NSView* accessoryView;             // doc: appkit/nsalert/accessoryview
 @property BOOL showsSuppressionButton;                 // doc: appkit/nsalert/showssuppressionbutton
-@property(readonly, strong) NSButton* suppressionButton;  // doc: appkit/nsalert/suppressionbutton
+@property(nullable, readonly, strong) NSButton* suppressionButton;  // doc: appkit/nsalert/suppressionbutton
 @property(readonly, strong) NSWindow* window;          // doc: appkit/nsalert/window
 - (NSButton*)addButtonWithTitle:(NSString*)title;      // doc: appkit/nsalert/addbutton(withtitle:)
 - (void)layout;                                        // doc: appkit/nsalert/layout()
 - (void)beginSheetModalForWindow:(NSWindow*)sheetWindow
-               completionHandler:(void (^)(NSModalResponse returnCode))handler
+               completionHandler:(void (^_Nullable)(NSModalResponse returnCode))handler
     API_AVAILABLE(macos(10.9));  // doc: appkit/nsalert/beginsheetmodal(for:completionhandler:)
 @end
+
+NS_ASSUME_NONNULL_END

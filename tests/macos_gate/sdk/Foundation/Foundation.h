@@ -1,24 +1,27 @@
 // Stand-in declarations of the Foundation and Core Foundation interfaces that the macOS backend
 // calls, written from Apple's public documentation (developer.apple.com/documentation/<path> for
 // each "doc:" path). Only what the backend uses is here; a call of anything else fails the check.
+// Nullability is Foundation's own: everything inside NS_ASSUME_NONNULL_BEGIN/END is nonnull unless
+// marked, and a mark stands where Apple's header (and the documentation's optional type) has one.
 #pragma once
 
+#include <limits.h>
 #include <stddef.h>
 #include <stdint.h>
 // pid_t, which Foundation takes from the C library (doc: foundation/processinfo/processidentifier).
 #include <sys/types.h>
 
 #include "availability.h"
+#import <objc/NSObject.h>
 
-// doc: objectivec/bool
-typedef bool BOOL;
-#define YES __objc_yes
-#define NO __objc_no
-// doc: objectivec/nil
-#define nil nullptr
-// doc: objectivec/nsinteger, objectivec/nsuinteger
-typedef long NSInteger;
-typedef unsigned long NSUInteger;
+// As Foundation spells its audited regions (NSObjCRuntime.h).
+#define NS_ASSUME_NONNULL_BEGIN _Pragma("clang assume_nonnull begin")
+#define NS_ASSUME_NONNULL_END _Pragma("clang assume_nonnull end")
+// doc: foundation/nsuintegermax
+#define NSUIntegerMax ULONG_MAX
+
+NS_ASSUME_NONNULL_BEGIN
+
 // doc: corefoundation/cgfloat
 typedef double CGFloat;
 // doc: foundation/nstimeinterval
@@ -30,9 +33,7 @@ typedef long CFIndex;
 typedef const struct __CFData* CFDataRef;
 typedef const struct __CFArray* CFArrayRef;
 // doc: foundation/1cfbridgingrelease
-id CFBridgingRelease(CFTypeRef object);
-// doc: corefoundation/1cfarraygetvalueatindex
-const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index);
+id _Nullable CFBridgingRelease(CFTypeRef _Nullable object);
 
 // doc: foundation/nspoint, foundation/nssize, foundation/nsrect
 typedef struct CGPoint {
@@ -77,61 +78,37 @@ static inline CGFloat NSMaxY(NSRect r) {
   return r.origin.y + r.size.height;
 }
 
-@class NSString;
-@class NSMethodSignature;
-
-// doc: objectivec/nsobjectprotocol
-@protocol NSObject
-- (BOOL)isEqual:(id)object;
-@property(readonly) NSUInteger hash;
-- (BOOL)isKindOfClass:(Class)aClass;
-- (BOOL)respondsToSelector:(SEL)aSelector;
-@end
-
-// doc: objectivec/nsobject
-__attribute__((objc_root_class))
-@interface NSObject <NSObject> {
-  Class isa;
-}
-+ (instancetype)alloc;                 // doc: objectivec/nsobject/alloc
-+ (instancetype)new;                   // doc: objectivec/nsobject/new
-- (instancetype)init;                  // doc: objectivec/nsobject/init
-+ (Class)class;                        // doc: objectivec/nsobject/class
-+ (BOOL)instancesRespondToSelector:(SEL)aSelector;
-- (void)dealloc;                       // doc: objectivec/nsobject/dealloc
-@end
-
 // doc: foundation/nscopying
 @protocol NSCopying
-- (id)copyWithZone:(void*)zone;
+- (id)copyWithZone:(nullable void*)zone;
 @end
 
 // doc: foundation/nsfastenumeration
 typedef struct {
   unsigned long state;
-  __unsafe_unretained id* itemsPtr;
-  unsigned long* mutationsPtr;
+  __unsafe_unretained id _Nullable* _Nullable itemsPtr;
+  unsigned long* _Nullable mutationsPtr;
   unsigned long extra[5];
 } NSFastEnumerationState;
 @protocol NSFastEnumeration
 - (NSUInteger)countByEnumeratingWithState:(NSFastEnumerationState*)state
-                                  objects:(__unsafe_unretained id[])buffer
+                                  objects:(__unsafe_unretained id _Nullable[_Nonnull])buffer
                                     count:(NSUInteger)len;
 @end
 
 // doc: objectivec/nsobject/nskeyvaluecoding (the informal protocol)
 @interface NSObject (NSKeyValueCoding)
-- (void)setValue:(id)value forKey:(NSString*)key;  // doc: objectivec/nsobject/setvalue
+- (void)setValue:(nullable id)value forKey:(NSString*)key;  // doc: objectivec/nsobject/setvalue
 @end
 
 // doc: foundation/nsstring
 typedef NSUInteger NSStringEncoding;
 static const NSStringEncoding NSUTF8StringEncoding = 4;  // doc: foundation/nsutf8stringencoding
 @interface NSString : NSObject <NSCopying>
-- (instancetype)initWithBytes:(const void*)bytes
+- (nullable instancetype)initWithBytes:(const void*)bytes
                        length:(NSUInteger)len
                      encoding:(NSStringEncoding)encoding;  // doc: foundation/nsstring/initwithbytes
-@property(readonly) const char* UTF8String;           // doc: foundation/nsstring/utf8string
+@property(nullable, readonly) const char* UTF8String;           // doc: foundation/nsstring/utf8string
 - (BOOL)isEqualToString:(NSString*)aString;            // doc: foundation/nsstring/isequaltostring
 @end
 // doc: foundation/1nsselectorfromstring
@@ -144,16 +121,16 @@ SEL NSSelectorFromString(NSString* aSelectorName);
 
 // doc: foundation/nsdata
 @interface NSData : NSObject <NSCopying>
-+ (instancetype)dataWithBytes:(const void*)bytes length:(NSUInteger)length;  // doc: foundation/nsdata/datawithbytes
++ (instancetype)dataWithBytes:(nullable const void*)bytes length:(NSUInteger)length;  // doc: foundation/nsdata/datawithbytes
 @property(readonly) const void* bytes;     // doc: foundation/nsdata/bytes
 @property(readonly) NSUInteger length;     // doc: foundation/nsdata/length
 @end
 
 // doc: foundation/nsarray
 @interface NSArray<__covariant ObjectType> : NSObject <NSCopying, NSFastEnumeration>
-+ (instancetype)arrayWithObjects:(const ObjectType[])objects count:(NSUInteger)cnt;  // doc: foundation/nsarray/arraywithobjects
++ (instancetype)arrayWithObjects:(const ObjectType _Nonnull[_Nonnull])objects count:(NSUInteger)cnt;  // doc: foundation/nsarray/arraywithobjects
 @property(readonly) NSUInteger count;                            // doc: foundation/nsarray/count
-@property(readonly) ObjectType firstObject;                      // doc: foundation/nsarray/firstobject
+@property(nullable, readonly) ObjectType firstObject;                      // doc: foundation/nsarray/firstobject
 - (ObjectType)objectAtIndexedSubscript:(NSUInteger)idx;         // doc: foundation/nsarray/objectatindexedsubscript
 @end
 
@@ -166,16 +143,16 @@ SEL NSSelectorFromString(NSString* aSelectorName);
 // doc: foundation/nsdictionary
 @interface NSDictionary<__covariant KeyType, __covariant ObjectType>
     : NSObject <NSCopying, NSFastEnumeration>
-+ (instancetype)dictionaryWithObjects:(const ObjectType[])objects
-                              forKeys:(const KeyType<NSCopying>[])keys
++ (instancetype)dictionaryWithObjects:(const ObjectType _Nonnull[_Nullable])objects
+                              forKeys:(const KeyType<NSCopying> _Nonnull[_Nullable])keys
                                 count:(NSUInteger)cnt;  // doc: foundation/nsdictionary/dictionarywithobjects
-- (ObjectType)objectForKeyedSubscript:(KeyType)key;    // doc: foundation/nsdictionary/objectforkeyedsubscript
+- (nullable ObjectType)objectForKeyedSubscript:(KeyType)key;    // doc: foundation/nsdictionary/objectforkeyedsubscript
 @end
 
 // doc: foundation/nsmutabledictionary
 @interface NSMutableDictionary<KeyType, ObjectType> : NSDictionary <KeyType, ObjectType>
 + (instancetype)dictionary;  // doc: foundation/nsdictionary/dictionary
-- (void)setObject:(ObjectType)obj forKeyedSubscript:(KeyType<NSCopying>)key;  // doc: foundation/nsmutabledictionary/setobject
+- (void)setObject:(nullable ObjectType)obj forKeyedSubscript:(KeyType<NSCopying>)key;  // doc: foundation/nsmutabledictionary/setobject
 @end
 
 // doc: foundation/nskeyvalueobservingoptions
@@ -190,10 +167,10 @@ typedef NSString* NSKeyValueChangeKey;
 
 // doc: objectivec/nsobject/nskeyvalueobserving (the informal protocol)
 @interface NSObject (NSKeyValueObserving)
-- (void)observeValueForKeyPath:(NSString*)keyPath
-                      ofObject:(id)object
-                        change:(NSDictionary<NSKeyValueChangeKey, id>*)change
-                       context:(void*)context;  // doc: objectivec/nsobject/observevalue(forkeypath:of:change:context:)
+- (void)observeValueForKeyPath:(nullable NSString*)keyPath
+                      ofObject:(nullable id)object
+                        change:(nullable NSDictionary<NSKeyValueChangeKey, id>*)change
+                       context:(nullable void*)context;  // doc: objectivec/nsobject/observevalue(forkeypath:of:change:context:)
 @end
 
 // doc: objectivec/nsobject/nskeyvalueobserverregistration
@@ -201,10 +178,10 @@ typedef NSString* NSKeyValueChangeKey;
 - (void)addObserver:(NSObject*)observer
          forKeyPath:(NSString*)keyPath
             options:(NSKeyValueObservingOptions)options
-            context:(void*)context;  // doc: objectivec/nsobject/addobserver(_:forkeypath:options:context:)
+            context:(nullable void*)context;  // doc: objectivec/nsobject/addobserver(_:forkeypath:options:context:)
 - (void)removeObserver:(NSObject*)observer
             forKeyPath:(NSString*)keyPath
-               context:(void*)context API_AVAILABLE(macos(10.7));  // doc: objectivec/nsobject/removeobserver(_:forkeypath:context:)
+               context:(nullable void*)context API_AVAILABLE(macos(10.7));  // doc: objectivec/nsobject/removeobserver(_:forkeypath:context:)
 @end
 
 // doc: foundation/nsset, foundation/nsmutableset
@@ -224,7 +201,7 @@ typedef NSString* NSKeyValueChangeKey;
 
 // doc: foundation/nsnotification
 @interface NSNotification : NSObject <NSCopying>
-@property(readonly, strong) id object;  // doc: foundation/nsnotification/object
+@property(nullable, readonly, strong) id object;  // doc: foundation/nsnotification/object
 @end
 
 // doc: foundation/nsnotification/name
@@ -235,8 +212,8 @@ typedef NSString* NSNotificationName;
 @property(class, readonly, strong) NSNotificationCenter* defaultCenter;  // doc: foundation/notificationcenter/default
 - (void)addObserver:(id)observer
            selector:(SEL)aSelector
-               name:(NSNotificationName)aName
-             object:(id)anObject;      // doc: foundation/notificationcenter/addobserver(_:selector:name:object:)
+               name:(nullable NSNotificationName)aName
+             object:(nullable id)anObject;      // doc: foundation/notificationcenter/addobserver(_:selector:name:object:)
 - (void)removeObserver:(id)observer;  // doc: foundation/notificationcenter/removeobserver(_:)
 @end
 
@@ -254,7 +231,7 @@ extern NSErrorUserInfoKey const NSURLErrorFailingURLStringErrorKey
 @interface NSError : NSObject <NSCopying>
 + (instancetype)errorWithDomain:(NSErrorDomain)domain
                            code:(NSInteger)code
-                       userInfo:(NSDictionary<NSString*, id>*)dict;  // doc: foundation/nserror/errorwithdomain
+                       userInfo:(nullable NSDictionary<NSErrorUserInfoKey, id>*)dict;  // doc: foundation/nserror/errorwithdomain
 @property(readonly, copy) NSErrorDomain domain;                      // doc: foundation/nserror/domain
 @property(readonly) NSInteger code;                                  // doc: foundation/nserror/code
 @property(readonly, copy) NSDictionary<NSErrorUserInfoKey, id>* userInfo;  // doc: foundation/nserror/userinfo
@@ -280,9 +257,9 @@ extern NSRunLoopMode const NSRunLoopCommonModes;  // doc: foundation/runloop/mod
 
 // doc: foundation/nsurl
 @interface NSURL : NSObject <NSCopying>
-+ (instancetype)URLWithString:(NSString*)URLString;      // doc: foundation/nsurl/urlwithstring
-@property(readonly, copy) NSString* absoluteString;      // doc: foundation/nsurl/absolutestring
-@property(readonly, copy) NSString* path;                // doc: foundation/nsurl/path
++ (nullable instancetype)URLWithString:(NSString*)URLString;      // doc: foundation/nsurl/urlwithstring
+@property(nullable, readonly, copy) NSString* absoluteString;      // doc: foundation/nsurl/absolutestring
+@property(nullable, readonly, copy) NSString* path;              // doc: foundation/nsurl/path
 @property(readonly, getter=isFileURL) BOOL fileURL;      // doc: foundation/nsurl/fileurl
 @property(readonly) const char* fileSystemRepresentation
     API_AVAILABLE(macos(10.9));                          // doc: foundation/nsurl/filesystemrepresentation
@@ -306,9 +283,9 @@ typedef NS_OPTIONS(NSUInteger, NSSearchPathDomainMask){
 
 // doc: foundation/nsurlcomponents
 @interface NSURLComponents : NSObject <NSCopying>
-+ (instancetype)componentsWithURL:(NSURL*)url
++ (nullable instancetype)componentsWithURL:(NSURL*)url
           resolvingAgainstBaseURL:(BOOL)resolve;  // doc: foundation/nsurlcomponents/componentswithurl
-@property(copy) NSString* percentEncodedPath;     // doc: foundation/nsurlcomponents/percentencodedpath
+@property(nullable, copy) NSString* percentEncodedPath;     // doc: foundation/nsurlcomponents/percentencodedpath
 @end
 
 // doc: foundation/nsstream, foundation/nsinputstream
@@ -323,21 +300,21 @@ typedef NS_OPTIONS(NSUInteger, NSSearchPathDomainMask){
 // doc: foundation/nsurlrequest
 @interface NSURLRequest : NSObject <NSCopying>
 + (instancetype)requestWithURL:(NSURL*)URL;                      // doc: foundation/nsurlrequest/requestwithurl
-@property(readonly, copy) NSURL* URL;                            // doc: foundation/nsurlrequest/url
-@property(readonly, copy) NSString* HTTPMethod;                  // doc: foundation/nsurlrequest/httpmethod
-@property(readonly, copy) NSData* HTTPBody;                      // doc: foundation/nsurlrequest/httpbody
-@property(readonly, strong) NSInputStream* HTTPBodyStream;       // doc: foundation/nsurlrequest/httpbodystream
-@property(readonly, copy) NSDictionary<NSString*, NSString*>* allHTTPHeaderFields;  // doc: foundation/nsurlrequest/allhttpheaderfields
+@property(nullable, readonly, copy) NSURL* URL;                         // doc: foundation/nsurlrequest/url
+@property(nullable, readonly, copy) NSString* HTTPMethod;                // doc: foundation/nsurlrequest/httpmethod
+@property(nullable, readonly, copy) NSData* HTTPBody;                    // doc: foundation/nsurlrequest/httpbody
+@property(nullable, readonly, strong) NSInputStream* HTTPBodyStream;       // doc: foundation/nsurlrequest/httpbodystream
+@property(nullable, readonly, copy) NSDictionary<NSString*, NSString*>* allHTTPHeaderFields;  // doc: foundation/nsurlrequest/allhttpheaderfields
 @end
 
 // doc: foundation/nsurlresponse, foundation/nshttpurlresponse
 @interface NSURLResponse : NSObject <NSCopying>
 @end
 @interface NSHTTPURLResponse : NSURLResponse
-- (instancetype)initWithURL:(NSURL*)url
-                 statusCode:(NSInteger)statusCode
-                HTTPVersion:(NSString*)HTTPVersion
-               headerFields:(NSDictionary<NSString*, NSString*>*)headerFields;  // doc: foundation/nshttpurlresponse/initwithurl
+- (nullable instancetype)initWithURL:(NSURL*)url
+                          statusCode:(NSInteger)statusCode
+                         HTTPVersion:(nullable NSString*)HTTPVersion
+                        headerFields:(nullable NSDictionary<NSString*, NSString*>*)headerFields;  // doc: foundation/nshttpurlresponse/initwithurl
 @end
 
 // Server trust, as Security declares it (doc: security/sectrust).
@@ -350,9 +327,9 @@ extern NSString* const NSURLAuthenticationMethodHTTPDigest;   // doc: foundation
 extern NSString* const NSURLAuthenticationMethodNTLM;         // doc: foundation/nsurlauthenticationmethodntlm
 @interface NSURLProtectionSpace : NSObject <NSCopying>
 @property(readonly, copy) NSString* host;                  // doc: foundation/nsurlprotectionspace/host
-@property(readonly, copy) NSString* realm;                 // doc: foundation/nsurlprotectionspace/realm
+@property(nullable, readonly, copy) NSString* realm;               // doc: foundation/nsurlprotectionspace/realm
 @property(readonly, copy) NSString* authenticationMethod;  // doc: foundation/nsurlprotectionspace/authenticationmethod
-@property(readonly) SecTrustRef serverTrust;               // doc: foundation/nsurlprotectionspace/servertrust
+@property(nullable, readonly) SecTrustRef serverTrust;             // doc: foundation/nsurlprotectionspace/servertrust
 @end
 
 // doc: foundation/urlauthenticationchallenge
@@ -360,7 +337,7 @@ extern NSString* const NSURLAuthenticationMethodNTLM;         // doc: foundation
 @interface NSURLAuthenticationChallenge : NSObject
 @property(readonly, copy) NSURLProtectionSpace* protectionSpace;  // doc: foundation/urlauthenticationchallenge/protectionspace
 @property(readonly) NSInteger previousFailureCount;               // doc: foundation/urlauthenticationchallenge/previousfailurecount
-@property(readonly, copy) NSURLCredential* proposedCredential;    // doc: foundation/urlauthenticationchallenge/proposedcredential
+@property(nullable, readonly, copy) NSURLCredential* proposedCredential;    // doc: foundation/urlauthenticationchallenge/proposedcredential
 @end
 
 // doc: foundation/urlcredential/persistence
@@ -377,7 +354,7 @@ typedef NS_ENUM(NSUInteger, NSURLCredentialPersistence){
 + (NSURLCredential*)credentialWithUser:(NSString*)user
                               password:(NSString*)password
                            persistence:(NSURLCredentialPersistence)persistence;  // doc: foundation/urlcredential/credentialwithuser:password:persistence:
-@property(readonly, copy) NSString* user;  // doc: foundation/urlcredential/user
+@property(nullable, readonly, copy) NSString* user;// doc: foundation/urlcredential/user
 @end
 
 // doc: foundation/urlsession/authchallengedisposition
@@ -387,3 +364,5 @@ typedef NS_ENUM(NSInteger, NSURLSessionAuthChallengeDisposition){
     NSURLSessionAuthChallengeCancelAuthenticationChallenge = 2,
     NSURLSessionAuthChallengeRejectProtectionSpace = 3,
 };
+
+NS_ASSUME_NONNULL_END

@@ -1,9 +1,13 @@
 // Stand-in declarations of the WebKit interfaces that the macOS backend calls, written from
 // Apple's public documentation (developer.apple.com/documentation/<path> for each "doc:" path).
-// Only what the backend uses is here; a call of anything else fails the check.
+// Only what the backend uses is here; a call of anything else fails the check. Nullability is
+// WebKit's own, from its public headers (Source/WebKit/UIProcess/API/Cocoa/<class>.h in WebKit's
+// repository), every one of which is a single NS_ASSUME_NONNULL_BEGIN/END region.
 #pragma once
 
 #import <AppKit/AppKit.h>
+
+NS_ASSUME_NONNULL_BEGIN
 
 @class WKWebView;
 @class WKWebViewConfiguration;
@@ -25,7 +29,7 @@
 // doc: webkit/wkscriptmessage
 @interface WKScriptMessage : NSObject
 @property(readonly, copy) id body;                 // doc: webkit/wkscriptmessage/body
-@property(readonly, weak) WKWebView* webView;      // doc: webkit/wkscriptmessage/webview
+@property(nullable, readonly, weak) WKWebView* webView;  // doc: webkit/wkscriptmessage/webview
 @property(readonly, copy) WKFrameInfo* frameInfo;  // doc: webkit/wkscriptmessage/frameinfo
 @property(readonly, copy) NSString* name;          // doc: webkit/wkscriptmessage/name
 @end
@@ -97,7 +101,7 @@ typedef NS_OPTIONS(NSUInteger, WKAudiovisualMediaTypes){
     WKAudiovisualMediaTypeNone = 0,
     WKAudiovisualMediaTypeAudio = 1 << 0,
     WKAudiovisualMediaTypeVideo = 1 << 1,
-    WKAudiovisualMediaTypeAll = 0xFFFFFFFF,
+    WKAudiovisualMediaTypeAll = NSUIntegerMax,
 };
 
 // doc: webkit/wkwebviewconfiguration
@@ -108,7 +112,7 @@ typedef NS_OPTIONS(NSUInteger, WKAudiovisualMediaTypes){
 @property(copy) WKWebpagePreferences* defaultWebpagePreferences
     API_AVAILABLE(macos(10.15));                                   // doc: webkit/wkwebviewconfiguration/defaultwebpagepreferences
 @property WKAudiovisualMediaTypes mediaTypesRequiringUserActionForPlayback;  // doc: webkit/wkwebviewconfiguration/mediatypesrequiringuseractionforplayback
-- (void)setURLSchemeHandler:(id<WKURLSchemeHandler>)urlSchemeHandler
+- (void)setURLSchemeHandler:(nullable id<WKURLSchemeHandler>)urlSchemeHandler
                forURLScheme:(NSString*)urlScheme;                  // doc: webkit/wkwebviewconfiguration/seturlschemehandler(_:forurlscheme:)
 @end
 
@@ -119,7 +123,7 @@ typedef NS_OPTIONS(NSUInteger, WKAudiovisualMediaTypes){
 // doc: webkit/wknavigationaction
 @interface WKNavigationAction : NSObject
 @property(readonly, copy) NSURLRequest* request;                               // doc: webkit/wknavigationaction/request
-@property(readonly, copy) WKFrameInfo* targetFrame;                            // doc: webkit/wknavigationaction/targetframe
+@property(nullable, readonly, copy) WKFrameInfo* targetFrame;                        // doc: webkit/wknavigationaction/targetframe
 @property(readonly) BOOL shouldPerformDownload API_AVAILABLE(macos(11.3));     // doc: webkit/wknavigationaction/shouldperformdownload
 @end
 
@@ -150,19 +154,19 @@ typedef NS_ENUM(NSInteger, WKNavigationResponsePolicy){
 - (void)webView:(WKWebView*)webView
     decidePolicyForNavigationResponse:(WKNavigationResponse*)navigationResponse
                       decisionHandler:(void (^)(WKNavigationResponsePolicy))decisionHandler;  // doc: webkit/wknavigationdelegate/webview(_:decidepolicyfor:decisionhandler:)-2lzne
-- (void)webView:(WKWebView*)webView didStartProvisionalNavigation:(WKNavigation*)navigation;  // doc: webkit/wknavigationdelegate/webview(_:didstartprovisionalnavigation:)
-- (void)webView:(WKWebView*)webView didCommitNavigation:(WKNavigation*)navigation;            // doc: webkit/wknavigationdelegate/webview(_:didcommit:)
-- (void)webView:(WKWebView*)webView didFinishNavigation:(WKNavigation*)navigation;            // doc: webkit/wknavigationdelegate/webview(_:didfinish:)
+- (void)webView:(WKWebView*)webView didStartProvisionalNavigation:(null_unspecified WKNavigation*)navigation;  // doc: webkit/wknavigationdelegate/webview(_:didstartprovisionalnavigation:)
+- (void)webView:(WKWebView*)webView didCommitNavigation:(null_unspecified WKNavigation*)navigation;            // doc: webkit/wknavigationdelegate/webview(_:didcommit:)
+- (void)webView:(WKWebView*)webView didFinishNavigation:(null_unspecified WKNavigation*)navigation;            // doc: webkit/wknavigationdelegate/webview(_:didfinish:)
 - (void)webView:(WKWebView*)webView
-    didFailProvisionalNavigation:(WKNavigation*)navigation
+    didFailProvisionalNavigation:(null_unspecified WKNavigation*)navigation
                        withError:(NSError*)error;  // doc: webkit/wknavigationdelegate/webview(_:didfailprovisionalnavigation:witherror:)
 - (void)webView:(WKWebView*)webView
-    didFailNavigation:(WKNavigation*)navigation
+    didFailNavigation:(null_unspecified WKNavigation*)navigation
             withError:(NSError*)error;  // doc: webkit/wknavigationdelegate/webview(_:didfail:witherror:)
 - (void)webView:(WKWebView*)webView
     didReceiveAuthenticationChallenge:(NSURLAuthenticationChallenge*)challenge
                     completionHandler:(void (^)(NSURLSessionAuthChallengeDisposition disposition,
-                                                NSURLCredential* credential))completionHandler;  // doc: webkit/wknavigationdelegate/webview(_:didreceive:completionhandler:)
+                                                NSURLCredential* _Nullable credential))completionHandler;  // doc: webkit/wknavigationdelegate/webview(_:didreceive:completionhandler:)
 - (void)webViewWebContentProcessDidTerminate:(WKWebView*)webView;  // doc: webkit/wknavigationdelegate/webviewwebcontentprocessdidterminate(_:)
 @end
 
@@ -191,7 +195,7 @@ typedef NS_ENUM(NSInteger, WKPermissionDecision){
 // doc: webkit/wkuidelegate
 @protocol WKUIDelegate <NSObject>
 @optional
-- (WKWebView*)webView:(WKWebView*)webView
+- (nullable WKWebView*)webView:(WKWebView*)webView
     createWebViewWithConfiguration:(WKWebViewConfiguration*)configuration
                forNavigationAction:(WKNavigationAction*)navigationAction
                     windowFeatures:(WKWindowFeatures*)windowFeatures;  // doc: webkit/wkuidelegate/webview(_:createwebviewwith:for:windowfeatures:)
@@ -206,13 +210,13 @@ typedef NS_ENUM(NSInteger, WKPermissionDecision){
                        completionHandler:(void (^)(BOOL result))completionHandler;  // doc: webkit/wkuidelegate/webview(_:runjavascriptconfirmpanelwithmessage:initiatedbyframe:completionhandler:)
 - (void)webView:(WKWebView*)webView
     runJavaScriptTextInputPanelWithPrompt:(NSString*)prompt
-                              defaultText:(NSString*)defaultText
+                              defaultText:(nullable NSString*)defaultText
                          initiatedByFrame:(WKFrameInfo*)frame
-                        completionHandler:(void (^)(NSString* result))completionHandler;  // doc: webkit/wkuidelegate/webview(_:runjavascripttextinputpanelwithprompt:defaulttext:initiatedbyframe:completionhandler:)
+                        completionHandler:(void (^)(NSString* _Nullable result))completionHandler;  // doc: webkit/wkuidelegate/webview(_:runjavascripttextinputpanelwithprompt:defaulttext:initiatedbyframe:completionhandler:)
 - (void)webView:(WKWebView*)webView
     runOpenPanelWithParameters:(WKOpenPanelParameters*)parameters
               initiatedByFrame:(WKFrameInfo*)frame
-             completionHandler:(void (^)(NSArray<NSURL*>* URLs))completionHandler;  // doc: webkit/wkuidelegate/webview(_:runopenpanelwith:initiatedbyframe:completionhandler:)
+             completionHandler:(void (^)(NSArray<NSURL*>* _Nullable URLs))completionHandler;  // doc: webkit/wkuidelegate/webview(_:runopenpanelwith:initiatedbyframe:completionhandler:)
 - (void)webView:(WKWebView*)webView
     requestMediaCapturePermissionForOrigin:(WKSecurityOrigin*)origin
                           initiatedByFrame:(WKFrameInfo*)frame
@@ -232,28 +236,30 @@ API_AVAILABLE(macos(11.0))
 - (instancetype)initWithFrame:(NSRect)frame
                 configuration:(WKWebViewConfiguration*)configuration;  // doc: webkit/wkwebview/init(frame:configuration:)
 @property(readonly, copy) WKWebViewConfiguration* configuration;      // doc: webkit/wkwebview/configuration
-@property(weak) id<WKNavigationDelegate> navigationDelegate;          // doc: webkit/wkwebview/navigationdelegate
-@property(weak) id<WKUIDelegate> UIDelegate;                          // doc: webkit/wkwebview/uidelegate
-@property(readonly, copy) NSURL* URL;                                 // doc: webkit/wkwebview/url
+@property(nullable, weak) id<WKNavigationDelegate> navigationDelegate;        // doc: webkit/wkwebview/navigationdelegate
+@property(nullable, weak) id<WKUIDelegate> UIDelegate;                       // doc: webkit/wkwebview/uidelegate
+@property(nullable, readonly, copy) NSURL* URL;                              // doc: webkit/wkwebview/url
 @property(readonly) double estimatedProgress;                          // doc: webkit/wkwebview/estimatedprogress
 @property BOOL allowsBackForwardNavigationGestures;                   // doc: webkit/wkwebview/allowsbackforwardnavigationgestures
 @property BOOL allowsMagnification;                                   // doc: webkit/wkwebview/allowsmagnification
-@property(copy) NSString* customUserAgent;                            // doc: webkit/wkwebview/customuseragent
+@property(nullable, copy) NSString* customUserAgent;                         // doc: webkit/wkwebview/customuseragent
 @property CGFloat pageZoom API_AVAILABLE(macos(11.0));                // doc: webkit/wkwebview/pagezoom
-@property(copy) NSColor* underPageBackgroundColor API_AVAILABLE(macos(12.0));  // doc: webkit/wkwebview/underpagebackgroundcolor
+@property(null_resettable, copy) NSColor* underPageBackgroundColor API_AVAILABLE(macos(12.0));  // doc: webkit/wkwebview/underpagebackgroundcolor
 @property(getter=isInspectable) BOOL inspectable API_AVAILABLE(macos(13.3));   // doc: webkit/wkwebview/isinspectable
-- (WKNavigation*)loadRequest:(NSURLRequest*)request;                  // doc: webkit/wkwebview/load(_:)
-- (WKNavigation*)loadHTMLString:(NSString*)string baseURL:(NSURL*)baseURL;  // doc: webkit/wkwebview/loadhtmlstring(_:baseurl:)
+- (nullable WKNavigation*)loadRequest:(NSURLRequest*)request;                  // doc: webkit/wkwebview/load(_:)
+- (nullable WKNavigation*)loadHTMLString:(NSString*)string baseURL:(nullable NSURL*)baseURL;  // doc: webkit/wkwebview/loadhtmlstring(_:baseurl:)
 - (WKNavigation*)loadSimulatedRequest:(NSURLRequest*)request
                    responseHTMLString:(NSString*)string
     API_AVAILABLE(macos(12.0));  // doc: webkit/wkwebview/loadsimulatedrequest(_:responsehtml:)
-- (WKNavigation*)reload;                                              // doc: webkit/wkwebview/reload()
+- (nullable WKNavigation*)reload;                                              // doc: webkit/wkwebview/reload()
 - (void)stopLoading;                                                  // doc: webkit/wkwebview/stoploading()
 - (void)evaluateJavaScript:(NSString*)javaScriptString
-         completionHandler:(void (^)(id result, NSError* error))completionHandler;  // doc: webkit/wkwebview/evaluatejavascript(_:completionhandler:)
+         completionHandler:(void (^_Nullable)(id _Nullable result, NSError* _Nullable error))completionHandler;  // doc: webkit/wkwebview/evaluatejavascript(_:completionhandler:)
 - (void)evaluateJavaScript:(NSString*)javaScriptString
-                   inFrame:(WKFrameInfo*)frame
+                   inFrame:(nullable WKFrameInfo*)frame
             inContentWorld:(WKContentWorld*)contentWorld
-         completionHandler:(void (^)(id result, NSError* error))completionHandler
+         completionHandler:(void (^_Nullable)(id _Nullable result, NSError* _Nullable error))completionHandler
     API_AVAILABLE(macos(11.0));  // doc: webkit/wkwebview/evaluatejavascript(_:in:in:completionhandler:)
 @end
+
+NS_ASSUME_NONNULL_END
