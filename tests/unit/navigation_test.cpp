@@ -92,7 +92,11 @@ TEST(CrashPage, LinksBackToThePageWithTheAddressEscaped) {
       page.find(
           R"(href="https://app.example.test/a?b=1&amp;c=&quot;&gt;&lt;script&gt;x&lt;/script&gt;")"),
       std::string::npos);
-  EXPECT_EQ(page.find("<script>"), std::string::npos);
+  // The address adds no markup: the one script is the page's own.
+  EXPECT_EQ(page.find("<script>x"), std::string::npos);
+  const std::size_t script = page.find("<script>");
+  ASSERT_NE(script, std::string::npos);
+  EXPECT_EQ(page.find("<script>", script + 1), std::string::npos);
   EXPECT_EQ(page.find("@RELOAD_ADDRESS@"), std::string::npos);
 }
 
