@@ -1,6 +1,6 @@
 #import "shell/cocoa/app_delegate.h"
 
-#include "shell/cocoa/cocoa_backend.h"
+#include "shell/cocoa/backend.h"
 #include "shell/core.h"
 
 @implementation MTAppDelegate

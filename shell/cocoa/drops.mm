@@ -1,4 +1,4 @@
-#import "shell/cocoa/web_view.h"
+#import "shell/cocoa/drops.h"
 
 #include <string>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #import <WebKit/WebKit.h>
 
-#import "shell/cocoa/web_view_delegate.h"
+#import "shell/cocoa/load.h"
 
 // WebKit's media-capture question from before macOS 12, which it never made public
 // (WKUIDelegatePrivate.h, macOS 10.13 on; the devices are its NSUInteger option bits). The WebKit

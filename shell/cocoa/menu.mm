@@ -1,4 +1,6 @@
-#import "shell/cocoa/cocoa_menu.h"
+#import "shell/cocoa/menu.h"
+
+#import "shell/cocoa/backend.h"
 
 #include <string>
 
@@ -82,6 +84,11 @@ void install_menu_bar(const MenuBar& bar, MTAboutTarget* about) {
   if (mac.help_menu) {
     app.helpMenu = menus[*mac.help_menu];
   }
+}
+
+void CocoaBackend::install_menu(const MenuBar& bar) {
+  about_target_ = [[MTAboutTarget alloc] initWithAbout:bar.about];
+  install_menu_bar(bar, about_target_);
 }
 
 }  // namespace mt::shell::cocoa

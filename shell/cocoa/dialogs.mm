@@ -1,10 +1,12 @@
-#import "shell/cocoa/page_dialogs.h"
+#import "shell/cocoa/dialogs.h"
 
 #include <string>
 
 #include "host/dialogs/dialog_flood.h"
 #include "host/dialogs/dialog_texts.h"
+#import "shell/cocoa/load.h"
 #include "shell/cocoa/ns_text.h"
+#include "host/navigation/navigation_policy.h"
 
 namespace {
 
@@ -270,6 +272,58 @@ NSTextField* field(NSTextField* made, NSString* text) {
                                                  password:password.stringValue
                                               persistence:NSURLCredentialPersistenceForSession]);
          }];
+}
+
+@end
+
+@implementation MTWebViewDelegate (Dialogs)
+
+// Without these WebKit shows nothing: an alert is lost and a confirm or prompt answers Cancel.
+- (void)webView:(WKWebView*)webView
+    runJavaScriptAlertPanelWithMessage:(NSString*)message
+                      initiatedByFrame:(WKFrameInfo*)frame
+                     completionHandler:(void (^)(void))completionHandler {
+  [_dialogs alert:message frame:frame window:webView.window completion:completionHandler];
+}
+
+- (void)webView:(WKWebView*)webView
+    runJavaScriptConfirmPanelWithMessage:(NSString*)message
+                        initiatedByFrame:(WKFrameInfo*)frame
+                       completionHandler:(void (^)(BOOL))completionHandler {
+  [_dialogs confirm:message frame:frame window:webView.window completion:completionHandler];
+}
+
+- (void)webView:(WKWebView*)webView
+    runJavaScriptTextInputPanelWithPrompt:(NSString*)prompt
+                              defaultText:(NSString*)defaultText
+                         initiatedByFrame:(WKFrameInfo*)frame
+                        completionHandler:(void (^)(NSString*))completionHandler {
+  [_dialogs prompt:prompt
+       defaultText:defaultText
+             frame:frame
+            window:webView.window
+        completion:completionHandler];
+}
+
+- (void)webView:(WKWebView*)webView
+    runOpenPanelWithParameters:(WKOpenPanelParameters*)parameters
+              initiatedByFrame:(WKFrameInfo*)frame
+             completionHandler:(void (^)(NSArray<NSURL*>*))completionHandler {
+  const mt::FileChooserOptions options = mt::file_chooser_options(
+      parameters.allowsMultipleSelection == YES, parameters.allowsDirectories == YES);
+  NSOpenPanel* panel = [NSOpenPanel openPanel];
+  panel.canChooseFiles = YES;
+  panel.canChooseDirectories = options.folders ? YES : NO;
+  panel.allowsMultipleSelection = options.multiple ? YES : NO;
+  NSWindow* window = webView.window;
+  if (window == nil) {
+    completionHandler([panel runModal] == NSModalResponseOK ? panel.URLs : nil);
+    return;
+  }
+  [panel beginSheetModalForWindow:window
+                completionHandler:^(NSModalResponse result) {
+                  completionHandler(result == NSModalResponseOK ? panel.URLs : nil);
+                }];
 }
 
 @end

@@ -11,3 +11,8 @@
 // The application-file scheme: files packaged with the application, by path.
 @interface MTAppFileSchemeHandler : MTBackendObject <WKURLSchemeHandler>
 @end
+
+// The native message channel of one window's web view: each message goes to the shell, and the
+// script it answers with runs in the page.
+@interface MTScriptMessageHandler : MTWindowObject <WKScriptMessageHandler>
+@end
