@@ -5,7 +5,8 @@ Usage: smoke.py APP.app CERT KEY SCREENSHOT
 Checks: the app comes to the front; the window is on screen (pixels of the page's colour in a
 screenshot, told apart from a screenshot that cannot show windows at all); through the
 accessibility interface, its title, that it starts zoomed to the screen's visible area, that
-Window > Zoom restores it to its defined size kept on the screen, and its minimum size; the page
+Window > Zoom restores it to its defined size where the system centred it, its title bar below the
+menu bar and not fitted to the screen otherwise, and its minimum size; the page
 is laid out at zoom 1.25, a made-up command is refused with its message, and which transport the
 bridge can use. Camera and microphone are granted to the app's own page without a question where
 the machine has devices and lets the app use them; otherwise the result is printed, not failed.
