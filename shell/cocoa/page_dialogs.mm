@@ -4,6 +4,7 @@
 
 #include "host/dialogs/dialog_flood.h"
 #include "host/dialogs/dialog_texts.h"
+#include "host/dialogs/sheet_slot.h"
 #include "shell/cocoa/ns_text.h"
 
 namespace {
@@ -39,8 +40,8 @@ NSTextField* field(NSTextField* made, NSString* text) {
 @implementation MTPageDialogs {
   NSString* _name;
   mt::Origin _origin;
-  mt::DialogFlood _flood;
-  // The sheet on screen, its window, and how to answer it as Cancel; nil when none is open.
+  mt::SheetSlot _slot;
+  // The alert sheet on screen, its window, and how to answer it as Cancel; nil when none is open.
   NSWindow* _sheet;
   NSWindow* _parent;
   void (^_cancel)(void);
@@ -81,7 +82,7 @@ NSTextField* field(NSTextField* made, NSString* text) {
 
 - (void)newDocument {
   [self cancelOpen];
-  _flood.new_document();
+  _slot.new_document();
 }
 
 - (void)cancelOpen {
@@ -143,10 +144,9 @@ NSTextField* field(NSTextField* made, NSString* text) {
           frame:(WKFrameInfo*)frame
          window:(NSWindow*)window
          answer:(void (^)(BOOL confirmed, NSString* text))answer {
-  const auto treatment = _flood.opening(mt::DialogFlood::Clock::now());
-  if (treatment == mt::DialogFlood::Treatment::answer_at_once || window == nil || _cancel != nil) {
-    // Nowhere to show it, or a sheet already there: the page is answered as a stopped one is.
-    _flood.closed(mt::DialogFlood::Clock::now(), false);
+  const mt::SheetDecision decision =
+      _slot.open(mt::SheetKind::page_dialog, window != nil, mt::SheetSlot::Clock::now());
+  if (decision == mt::SheetDecision::answer_at_once) {
     const mt::DialogAnswer at_once = mt::at_once_answer(kind);
     answer(at_once.confirmed ? YES : NO, at_once.text ? to_ns(*at_once.text) : nil);
     return;
@@ -157,17 +157,17 @@ NSTextField* field(NSTextField* made, NSString* text) {
   NSAlert* alert = [[NSAlert alloc] init];
   alert.messageText = to_ns(mt::dialog_site_line(origin, _origin, to_std(_name)));
   alert.informativeText = message == nil ? @"" : message;
-  [alert addButtonWithTitle:@"OK"];
+  [alert addButtonWithTitle:to_ns(mt::kOkText)];
   if (kind != mt::DialogKind::alert) {
     // Titled "Cancel", the button answers Escape.
-    [alert addButtonWithTitle:@"Cancel"];
+    [alert addButtonWithTitle:to_ns(mt::kCancelText)];
   }
   NSTextField* input = nil;
   if (kind == mt::DialogKind::prompt) {
     input = field([NSTextField textFieldWithString:@""], defaultText);
     alert.accessoryView = input;
   }
-  if (treatment == mt::DialogFlood::Treatment::show_with_offer) {
+  if (decision == mt::SheetDecision::sheet_with_offer) {
     alert.showsSuppressionButton = YES;
     alert.suppressionButton.title = to_ns(mt::kStopDialogsText);
   }
@@ -178,7 +178,7 @@ NSTextField* field(NSTextField* made, NSString* text) {
          answer:^(BOOL accepted, NSString* text, BOOL stop) {
            MTPageDialogs* strongSelf = weakSelf;
            if (strongSelf != nil) {
-             strongSelf->_flood.closed(mt::DialogFlood::Clock::now(), stop == YES);
+             strongSelf->_slot.ended(mt::SheetSlot::Clock::now(), stop == YES);
            }
            answer(accepted, accepted ? (text == nil ? @"" : text) : nil);
          }];
@@ -230,7 +230,8 @@ NSTextField* field(NSTextField* made, NSString* text) {
 - (void)signInFor:(NSURLAuthenticationChallenge*)challenge
            window:(NSWindow*)window
        completion:(void (^)(NSURLSessionAuthChallengeDisposition, NSURLCredential*))completion {
-  if (window == nil || _cancel != nil) {
+  if (_slot.open(mt::SheetKind::sign_in, window != nil, mt::SheetSlot::Clock::now()) !=
+      mt::SheetDecision::sheet) {
     completion(NSURLSessionAuthChallengeRejectProtectionSpace, nil);
     return;
   }
@@ -240,14 +241,14 @@ NSTextField* field(NSTextField* made, NSString* text) {
   NSAlert* alert = [[NSAlert alloc] init];
   alert.messageText = to_ns(texts.heading);
   alert.informativeText = to_ns(texts.detail);
-  [alert addButtonWithTitle:@"Sign in"];
-  [alert addButtonWithTitle:@"Cancel"];
+  [alert addButtonWithTitle:to_ns(texts.button)];
+  [alert addButtonWithTitle:to_ns(mt::kCancelText)];
   NSTextField* user =
       field([NSTextField textFieldWithString:@""], challenge.proposedCredential.user);
-  user.placeholderString = @"User name";
+  user.placeholderString = to_ns(texts.user_name);
   NSSecureTextField* password =
       (NSSecureTextField*)field([NSSecureTextField textFieldWithString:@""], @"");
-  password.placeholderString = @"Password";
+  password.placeholderString = to_ns(texts.password);
   NSView* fields = [[NSView alloc] initWithFrame:NSMakeRect(0, 0, 300, 56)];
   user.frame = NSMakeRect(0, 32, 300, 24);
   password.frame = NSMakeRect(0, 0, 300, 24);
@@ -255,10 +256,15 @@ NSTextField* field(NSTextField* made, NSString* text) {
   [fields addSubview:password];
   alert.accessoryView = fields;
   alert.window.initialFirstResponder = user;
+  __weak MTPageDialogs* weakSelf = self;
   [self present:alert
          window:window
           input:user
          answer:^(BOOL accepted, NSString* name, BOOL /*stop*/) {
+           MTPageDialogs* strongSelf = weakSelf;
+           if (strongSelf != nil) {
+             strongSelf->_slot.ended(mt::SheetSlot::Clock::now(), false);
+           }
            if (!accepted) {
              // No credentials for this server: the request goes on, and its answer shows.
              completion(NSURLSessionAuthChallengeRejectProtectionSpace, nil);
@@ -270,6 +276,38 @@ NSTextField* field(NSTextField* made, NSString* text) {
                                                  password:password.stringValue
                                               persistence:NSURLCredentialPersistenceForSession]);
          }];
+}
+
+- (void)chooseFiles:(WKOpenPanelParameters*)parameters
+             window:(NSWindow*)window
+         completion:(void (^)(NSArray<NSURL*>*))completion {
+  const mt::SheetDecision decision =
+      _slot.open(mt::SheetKind::file_chooser, window != nil, mt::SheetSlot::Clock::now());
+  if (decision == mt::SheetDecision::answer_at_once) {
+    completion(nil);
+    return;
+  }
+  const mt::FileChooserOptions options = mt::file_chooser_options(
+      parameters.allowsMultipleSelection == YES, parameters.allowsDirectories == YES);
+  NSOpenPanel* panel = [NSOpenPanel openPanel];
+  panel.canChooseFiles = YES;
+  panel.canChooseDirectories = options.folders ? YES : NO;
+  panel.allowsMultipleSelection = options.multiple ? YES : NO;
+  if (decision == mt::SheetDecision::panel) {
+    const NSModalResponse response = [panel runModal];
+    _slot.ended(mt::SheetSlot::Clock::now(), false);
+    completion(response == NSModalResponseOK ? panel.URLs : nil);
+    return;
+  }
+  __weak MTPageDialogs* weakSelf = self;
+  [panel beginSheetModalForWindow:window
+                completionHandler:^(NSModalResponse result) {
+                  MTPageDialogs* strongSelf = weakSelf;
+                  if (strongSelf != nil) {
+                    strongSelf->_slot.ended(mt::SheetSlot::Clock::now(), false);
+                  }
+                  completion(result == NSModalResponseOK ? panel.URLs : nil);
+                }];
 }
 
 @end

@@ -1,6 +1,7 @@
 #import "shell/cocoa/web_view_delegate.h"
 
 #include "common/origin.h"
+#include "host/dialogs/sign_in_methods.h"
 #include "host/navigation/navigation_policy.h"
 #include "shell/cocoa/cocoa_backend.h"
 #include "shell/cocoa/ns_text.h"
@@ -13,6 +14,22 @@ namespace {
 // Tells this delegate's own observation of the progress from any other.
 char progress_context;
 NSString* const kEstimatedProgress = @"estimatedProgress";
+
+mt::ChallengeMethod challenge_method(NSString* method) {
+  if ([method isEqualToString:NSURLAuthenticationMethodServerTrust]) {
+    return mt::ChallengeMethod::server_trust;
+  }
+  if ([method isEqualToString:NSURLAuthenticationMethodHTTPBasic]) {
+    return mt::ChallengeMethod::basic;
+  }
+  if ([method isEqualToString:NSURLAuthenticationMethodHTTPDigest]) {
+    return mt::ChallengeMethod::digest;
+  }
+  if ([method isEqualToString:NSURLAuthenticationMethodNTLM]) {
+    return mt::ChallengeMethod::ntlm;
+  }
+  return mt::ChallengeMethod::other;
+}
 
 }  // namespace
 
@@ -122,11 +139,7 @@ NSString* const kEstimatedProgress = @"estimatedProgress";
     return;
   }
   // A user name and password, asked in a sheet: WebKit shows no credential panel of its own.
-  // Negotiate and client certificates stay with the system's default handling.
-  NSString* method = space.authenticationMethod;
-  if ([method isEqualToString:NSURLAuthenticationMethodHTTPBasic] ||
-      [method isEqualToString:NSURLAuthenticationMethodHTTPDigest] ||
-      [method isEqualToString:NSURLAuthenticationMethodNTLM]) {
+  if (mt::asks_for_sign_in(challenge_method(space.authenticationMethod))) {
     [_dialogs signInFor:challenge window:webView.window completion:completionHandler];
     return;
   }
@@ -196,21 +209,7 @@ NSString* const kEstimatedProgress = @"estimatedProgress";
     runOpenPanelWithParameters:(WKOpenPanelParameters*)parameters
               initiatedByFrame:(WKFrameInfo*)frame
              completionHandler:(void (^)(NSArray<NSURL*>*))completionHandler {
-  const mt::FileChooserOptions options = mt::file_chooser_options(
-      parameters.allowsMultipleSelection == YES, parameters.allowsDirectories == YES);
-  NSOpenPanel* panel = [NSOpenPanel openPanel];
-  panel.canChooseFiles = YES;
-  panel.canChooseDirectories = options.folders ? YES : NO;
-  panel.allowsMultipleSelection = options.multiple ? YES : NO;
-  NSWindow* window = webView.window;
-  if (window == nil) {
-    completionHandler([panel runModal] == NSModalResponseOK ? panel.URLs : nil);
-    return;
-  }
-  [panel beginSheetModalForWindow:window
-                completionHandler:^(NSModalResponse result) {
-                  completionHandler(result == NSModalResponseOK ? panel.URLs : nil);
-                }];
+  [_dialogs chooseFiles:parameters window:webView.window completion:completionHandler];
 }
 
 @end
