@@ -185,6 +185,7 @@ static const NSModalResponse NSModalResponseCancel = 0;  // doc: appkit/nsapplic
 - (NSButton*)standardWindowButton:(NSWindowButton)b;      // doc: appkit/nswindow/standardwindowbutton
 - (void)setFrameTopLeftPoint:(NSPoint)point;              // doc: appkit/nswindow/setframetopleftpoint
 - (void)center;                                           // doc: appkit/nswindow/center
+- (NSRect)constrainFrameRect:(NSRect)frameRect toScreen:(NSScreen*)screen;  // doc: appkit/nswindow/constrainframerect(_:to:)
 - (void)zoom:(id)sender;                                  // doc: appkit/nswindow/zoom
 - (void)makeKeyAndOrderFront:(id)sender;                  // doc: appkit/nswindow/makekeyandorderfront
 - (void)orderFront:(id)sender;                            // doc: appkit/nswindow/orderfront
