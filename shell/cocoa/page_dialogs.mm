@@ -241,8 +241,8 @@ NSTextField* field(NSTextField* made, NSString* text) {
   NSAlert* alert = [[NSAlert alloc] init];
   alert.messageText = to_ns(texts.heading);
   alert.informativeText = to_ns(texts.detail);
-  [alert addButtonWithTitle:to_ns(texts.button)];
-  [alert addButtonWithTitle:to_ns(mt::kCancelText)];
+  NSButton* sign_in = [alert addButtonWithTitle:to_ns(texts.button)];
+  NSButton* cancel = [alert addButtonWithTitle:to_ns(mt::kCancelText)];
   NSTextField* user =
       field([NSTextField textFieldWithString:@""], challenge.proposedCredential.user);
   user.placeholderString = to_ns(texts.user_name);
@@ -256,6 +256,14 @@ NSTextField* field(NSTextField* made, NSString* text) {
   [fields addSubview:password];
   alert.accessoryView = fields;
   alert.window.initialFirstResponder = user;
+  // Given a first responder, the window builds no key-view loop of its own: Tab goes from the
+  // user name to the password, the buttons and back. Laid out first, so that the alert has
+  // placed its views before the loop is linked through them.
+  [alert layout];
+  user.nextKeyView = password;
+  password.nextKeyView = sign_in;
+  sign_in.nextKeyView = cancel;
+  cancel.nextKeyView = user;
   __weak MTPageDialogs* weakSelf = self;
   [self present:alert
          window:window

@@ -100,6 +100,7 @@ typedef NS_OPTIONS(NSUInteger, NSAutoresizingMaskOptions){
 - (NSPoint)convertPoint:(NSPoint)point fromView:(NSView*)view;     // doc: appkit/nsview/convertpoint
 - (void)registerForDraggedTypes:(NSArray<NSPasteboardType>*)newTypes;  // doc: appkit/nsview/registerfordraggedtypes
 - (BOOL)acceptsFirstMouse:(NSEvent*)event;                          // doc: appkit/nsview/acceptsfirstmouse(for:)
+@property(assign) NSView* nextKeyView;                              // doc: appkit/nsview/nextkeyview
 @end
 
 // doc: appkit/nscontrol, appkit/nsbutton
