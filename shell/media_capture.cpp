@@ -82,22 +82,4 @@ PermissionDecision decide(std::span<const PermissionAnswer> answers) {
   return all_allow ? PermissionDecision::grant : PermissionDecision::prompt;
 }
 
-std::string capture_question(const Origin& origin, CaptureType type) {
-  const char* devices = "a capture device";
-  switch (type) {
-    case CaptureType::camera:
-      devices = "your camera";
-      break;
-    case CaptureType::microphone:
-      devices = "your microphone";
-      break;
-    case CaptureType::camera_and_microphone:
-      devices = "your camera and microphone";
-      break;
-    case CaptureType::other:
-      break;
-  }
-  return "Allow " + origin.text() + " to use " + devices + "?";
-}
-
 }  // namespace mt::shell

@@ -5,6 +5,7 @@
 
 #include "common/capture_type.h"
 #include "common/origin.h"
+// The question put to the person, capture_question, is with the other dialog texts.
 #include "shell/notices.h"
 
 namespace mt::shell {
@@ -25,8 +26,5 @@ std::span<const PermissionKind> kinds_for_capture(CaptureType type);
 // Combines the answers for the kinds of one request: a single kind maps straight to a decision;
 // for both, grant only when both allow, deny when either denies, prompt otherwise.
 PermissionDecision decide(std::span<const PermissionAnswer> answers);
-
-// The question put to the user when the decision is left to them.
-std::string capture_question(const Origin& origin, CaptureType type);
 
 }  // namespace mt::shell

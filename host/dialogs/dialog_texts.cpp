@@ -1,5 +1,7 @@
 #include "host/dialogs/dialog_texts.h"
 
+#include "host/menu/menu_model.h"
+
 namespace mt {
 
 std::string dialog_site_line(const Origin& frame, const Origin& application,
@@ -31,6 +33,35 @@ SignInTexts sign_in_texts(std::string_view host, std::string_view realm, long pr
     texts.detail += "The server says: \u201C" + std::string(realm) + "\u201D";
   }
   return texts;
+}
+
+std::string capture_question(const Origin& origin, CaptureType type) {
+  const char* devices = "a capture device";
+  switch (type) {
+    case CaptureType::camera:
+      devices = "your camera";
+      break;
+    case CaptureType::microphone:
+      devices = "your microphone";
+      break;
+    case CaptureType::camera_and_microphone:
+      devices = "your camera and microphone";
+      break;
+    case CaptureType::other:
+      break;
+  }
+  return "Allow " + origin.text() + " to use " + devices + "?";
+}
+
+std::string_view file_chooser_title(const FileChooserOptions& options) {
+  if (options.folders) {
+    return options.multiple ? "Choose Folders" : "Choose a Folder";
+  }
+  return options.multiple ? "Choose Files" : "Choose a File";
+}
+
+std::string about_window_title(std::string_view application_name) {
+  return app_item_text("About", application_name);
 }
 
 }  // namespace mt

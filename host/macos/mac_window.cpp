@@ -67,6 +67,7 @@ MacWindowPlan mac_window_plan(const WindowDefinition& definition) {
     plan.background = unit(*definition.background_colour);
   }
   plan.first_click = definition.accept_first_click;
+  plan.keep_on_screen = definition.keep_on_screen_margin;
   return plan;
 }
 
@@ -76,6 +77,18 @@ Rect fit_frame(const Rect& frame, const Rect& visible, const Size& min_frame) {
   // AppKit counts upwards: the top edge, with the title bar, is the one to keep on the screen.
   fit_span(fitted.y, fitted.height, visible.y, visible.height, min_frame.height, true);
   return fitted;
+}
+
+Rect restored_frame(const Rect& constrained, const Rect& visible, const Size& min_frame,
+                    const std::optional<ScreenMargin>& keep_on_screen) {
+  if (!keep_on_screen) {
+    return constrained;
+  }
+  const ScreenMargin& margin = *keep_on_screen;
+  const Rect area{visible.x + margin.left, visible.y + margin.bottom,
+                  visible.width - margin.left - margin.right,
+                  visible.height - margin.top - margin.bottom};
+  return fit_frame(constrained, area, min_frame);
 }
 
 }  // namespace mt

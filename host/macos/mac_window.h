@@ -51,6 +51,9 @@ struct MacWindowPlan {
   // Whether a click on the window while another application is active also reaches the page, or
   // only brings the window forward.
   bool first_click = false;
+  // The distances the restored frame keeps from the edges of the screen's visible area; with
+  // none it stays where the system's centring put it.
+  std::optional<ScreenMargin> keep_on_screen;
 };
 
 MacWindowPlan mac_window_plan(const WindowDefinition& definition);
@@ -66,8 +69,14 @@ struct Rect {
 
 // The window's frame kept inside the screen's visible area (below the menu bar, beside the Dock):
 // a frame that fits stays as it is; one that does not is shrunk to the area, never below
-// `min_frame`, about its own centre, then moved inside. It is the frame the window returns to
-// when it leaves the zoomed state, which AppKit restores as it was saved.
+// `min_frame`, about its own centre, then moved inside.
 Rect fit_frame(const Rect& frame, const Rect& visible, const Size& min_frame);
+
+// The frame the window returns to when it leaves the zoomed state: the centred frame as AppKit
+// constrains a titled window it puts on the screen (the title bar below the menu bar, the height
+// within the screen, the width and the left edge as they are), and fitted inside the visible
+// area less `keep_on_screen` only when a margin is given.
+Rect restored_frame(const Rect& constrained, const Rect& visible, const Size& min_frame,
+                    const std::optional<ScreenMargin>& keep_on_screen);
 
 }  // namespace mt

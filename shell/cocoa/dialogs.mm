@@ -4,9 +4,9 @@
 
 #include "host/dialogs/dialog_flood.h"
 #include "host/dialogs/dialog_texts.h"
+#include "host/dialogs/sheet_slot.h"
 #import "shell/cocoa/load.h"
 #include "shell/cocoa/ns_text.h"
-#include "host/navigation/navigation_policy.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ NSTextField* field(NSTextField* made, NSString* text) {
 @implementation MTPageDialogs {
   NSString* _name;
   mt::Origin _origin;
-  mt::DialogFlood _flood;
-  // The sheet on screen, its window, and how to answer it as Cancel; nil when none is open.
+  mt::SheetSlot _slot;
+  // The alert sheet on screen, its window, and how to answer it as Cancel; nil when none is open.
   NSWindow* _sheet;
   NSWindow* _parent;
   void (^_cancel)(void);
@@ -83,7 +83,7 @@ NSTextField* field(NSTextField* made, NSString* text) {
 
 - (void)newDocument {
   [self cancelOpen];
-  _flood.new_document();
+  _slot.new_document();
 }
 
 - (void)cancelOpen {
@@ -145,10 +145,9 @@ NSTextField* field(NSTextField* made, NSString* text) {
           frame:(WKFrameInfo*)frame
          window:(NSWindow*)window
          answer:(void (^)(BOOL confirmed, NSString* text))answer {
-  const auto treatment = _flood.opening(mt::DialogFlood::Clock::now());
-  if (treatment == mt::DialogFlood::Treatment::answer_at_once || window == nil || _cancel != nil) {
-    // Nowhere to show it, or a sheet already there: the page is answered as a stopped one is.
-    _flood.closed(mt::DialogFlood::Clock::now(), false);
+  const mt::SheetDecision decision =
+      _slot.open(mt::SheetKind::page_dialog, window != nil, mt::SheetSlot::Clock::now());
+  if (decision == mt::SheetDecision::answer_at_once) {
     const mt::DialogAnswer at_once = mt::at_once_answer(kind);
     answer(at_once.confirmed ? YES : NO, at_once.text ? to_ns(*at_once.text) : nil);
     return;
@@ -159,17 +158,17 @@ NSTextField* field(NSTextField* made, NSString* text) {
   NSAlert* alert = [[NSAlert alloc] init];
   alert.messageText = to_ns(mt::dialog_site_line(origin, _origin, to_std(_name)));
   alert.informativeText = message == nil ? @"" : message;
-  [alert addButtonWithTitle:@"OK"];
+  [alert addButtonWithTitle:to_ns(mt::kOkText)];
   if (kind != mt::DialogKind::alert) {
     // Titled "Cancel", the button answers Escape.
-    [alert addButtonWithTitle:@"Cancel"];
+    [alert addButtonWithTitle:to_ns(mt::kCancelText)];
   }
   NSTextField* input = nil;
   if (kind == mt::DialogKind::prompt) {
     input = field([NSTextField textFieldWithString:@""], defaultText);
     alert.accessoryView = input;
   }
-  if (treatment == mt::DialogFlood::Treatment::show_with_offer) {
+  if (decision == mt::SheetDecision::sheet_with_offer) {
     alert.showsSuppressionButton = YES;
     alert.suppressionButton.title = to_ns(mt::kStopDialogsText);
   }
@@ -180,7 +179,7 @@ NSTextField* field(NSTextField* made, NSString* text) {
          answer:^(BOOL accepted, NSString* text, BOOL stop) {
            MTPageDialogs* strongSelf = weakSelf;
            if (strongSelf != nil) {
-             strongSelf->_flood.closed(mt::DialogFlood::Clock::now(), stop == YES);
+             strongSelf->_slot.ended(mt::SheetSlot::Clock::now(), stop == YES);
            }
            answer(accepted, accepted ? (text == nil ? @"" : text) : nil);
          }];
@@ -232,7 +231,8 @@ NSTextField* field(NSTextField* made, NSString* text) {
 - (void)signInFor:(NSURLAuthenticationChallenge*)challenge
            window:(NSWindow*)window
        completion:(void (^)(NSURLSessionAuthChallengeDisposition, NSURLCredential*))completion {
-  if (window == nil || _cancel != nil) {
+  if (_slot.open(mt::SheetKind::sign_in, window != nil, mt::SheetSlot::Clock::now()) !=
+      mt::SheetDecision::sheet) {
     completion(NSURLSessionAuthChallengeRejectProtectionSpace, nil);
     return;
   }
@@ -242,14 +242,14 @@ NSTextField* field(NSTextField* made, NSString* text) {
   NSAlert* alert = [[NSAlert alloc] init];
   alert.messageText = to_ns(texts.heading);
   alert.informativeText = to_ns(texts.detail);
-  [alert addButtonWithTitle:@"Sign in"];
-  [alert addButtonWithTitle:@"Cancel"];
+  NSButton* sign_in = [alert addButtonWithTitle:to_ns(texts.button)];
+  NSButton* cancel = [alert addButtonWithTitle:to_ns(mt::kCancelText)];
   NSTextField* user =
       field([NSTextField textFieldWithString:@""], challenge.proposedCredential.user);
-  user.placeholderString = @"User name";
+  user.placeholderString = to_ns(texts.user_name);
   NSSecureTextField* password =
       (NSSecureTextField*)field([NSSecureTextField textFieldWithString:@""], @"");
-  password.placeholderString = @"Password";
+  password.placeholderString = to_ns(texts.password);
   NSView* fields = [[NSView alloc] initWithFrame:NSMakeRect(0, 0, 300, 56)];
   user.frame = NSMakeRect(0, 32, 300, 24);
   password.frame = NSMakeRect(0, 0, 300, 24);
@@ -257,10 +257,23 @@ NSTextField* field(NSTextField* made, NSString* text) {
   [fields addSubview:password];
   alert.accessoryView = fields;
   alert.window.initialFirstResponder = user;
+  // Given a first responder, the window builds no key-view loop of its own: Tab goes from the
+  // user name to the password, the buttons and back. Laid out first, so that the alert has
+  // placed its views before the loop is linked through them.
+  [alert layout];
+  user.nextKeyView = password;
+  password.nextKeyView = sign_in;
+  sign_in.nextKeyView = cancel;
+  cancel.nextKeyView = user;
+  __weak MTPageDialogs* weakSelf = self;
   [self present:alert
          window:window
           input:user
          answer:^(BOOL accepted, NSString* name, BOOL /*stop*/) {
+           MTPageDialogs* strongSelf = weakSelf;
+           if (strongSelf != nil) {
+             strongSelf->_slot.ended(mt::SheetSlot::Clock::now(), false);
+           }
            if (!accepted) {
              // No credentials for this server: the request goes on, and its answer shows.
              completion(NSURLSessionAuthChallengeRejectProtectionSpace, nil);
@@ -272,6 +285,38 @@ NSTextField* field(NSTextField* made, NSString* text) {
                                                  password:password.stringValue
                                               persistence:NSURLCredentialPersistenceForSession]);
          }];
+}
+
+- (void)chooseFiles:(WKOpenPanelParameters*)parameters
+             window:(NSWindow*)window
+         completion:(void (^)(NSArray<NSURL*>*))completion {
+  const mt::SheetDecision decision =
+      _slot.open(mt::SheetKind::file_chooser, window != nil, mt::SheetSlot::Clock::now());
+  if (decision == mt::SheetDecision::answer_at_once) {
+    completion(nil);
+    return;
+  }
+  const mt::FileChooserOptions options = mt::file_chooser_options(
+      parameters.allowsMultipleSelection == YES, parameters.allowsDirectories == YES);
+  NSOpenPanel* panel = [NSOpenPanel openPanel];
+  panel.canChooseFiles = YES;
+  panel.canChooseDirectories = options.folders ? YES : NO;
+  panel.allowsMultipleSelection = options.multiple ? YES : NO;
+  if (decision == mt::SheetDecision::panel) {
+    const NSModalResponse response = [panel runModal];
+    _slot.ended(mt::SheetSlot::Clock::now(), false);
+    completion(response == NSModalResponseOK ? panel.URLs : nil);
+    return;
+  }
+  __weak MTPageDialogs* weakSelf = self;
+  [panel beginSheetModalForWindow:window
+                completionHandler:^(NSModalResponse result) {
+                  MTPageDialogs* strongSelf = weakSelf;
+                  if (strongSelf != nil) {
+                    strongSelf->_slot.ended(mt::SheetSlot::Clock::now(), false);
+                  }
+                  completion(result == NSModalResponseOK ? panel.URLs : nil);
+                }];
 }
 
 @end
@@ -309,21 +354,7 @@ NSTextField* field(NSTextField* made, NSString* text) {
     runOpenPanelWithParameters:(WKOpenPanelParameters*)parameters
               initiatedByFrame:(WKFrameInfo*)frame
              completionHandler:(void (^)(NSArray<NSURL*>*))completionHandler {
-  const mt::FileChooserOptions options = mt::file_chooser_options(
-      parameters.allowsMultipleSelection == YES, parameters.allowsDirectories == YES);
-  NSOpenPanel* panel = [NSOpenPanel openPanel];
-  panel.canChooseFiles = YES;
-  panel.canChooseDirectories = options.folders ? YES : NO;
-  panel.allowsMultipleSelection = options.multiple ? YES : NO;
-  NSWindow* window = webView.window;
-  if (window == nil) {
-    completionHandler([panel runModal] == NSModalResponseOK ? panel.URLs : nil);
-    return;
-  }
-  [panel beginSheetModalForWindow:window
-                completionHandler:^(NSModalResponse result) {
-                  completionHandler(result == NSModalResponseOK ? panel.URLs : nil);
-                }];
+  [_dialogs chooseFiles:parameters window:webView.window completion:completionHandler];
 }
 
 @end

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "host/dialogs/sign_in_methods.h"
 #include "host/navigation/navigation_policy.h"
 #import "shell/cocoa/alternate_content_macos11.h"
 #import "shell/cocoa/backend.h"
@@ -17,6 +18,22 @@ namespace {
 // Tells this delegate's own observation of the progress from any other.
 char progress_context;
 NSString* const kEstimatedProgress = @"estimatedProgress";
+
+mt::ChallengeMethod challenge_method(NSString* method) {
+  if ([method isEqualToString:NSURLAuthenticationMethodServerTrust]) {
+    return mt::ChallengeMethod::server_trust;
+  }
+  if ([method isEqualToString:NSURLAuthenticationMethodHTTPBasic]) {
+    return mt::ChallengeMethod::basic;
+  }
+  if ([method isEqualToString:NSURLAuthenticationMethodHTTPDigest]) {
+    return mt::ChallengeMethod::digest;
+  }
+  if ([method isEqualToString:NSURLAuthenticationMethodNTLM]) {
+    return mt::ChallengeMethod::ntlm;
+  }
+  return mt::ChallengeMethod::other;
+}
 
 }  // namespace
 
@@ -111,18 +128,14 @@ NSString* const kEstimatedProgress = @"estimatedProgress";
                     completionHandler:(void (^)(NSURLSessionAuthChallengeDisposition,
                                                 NSURLCredential*))completionHandler {
   NSURLProtectionSpace* space = challenge.protectionSpace;
-  if ([space.authenticationMethod isEqualToString:NSURLAuthenticationMethodServerTrust] &&
+  if (challenge_method(space.authenticationMethod) == mt::ChallengeMethod::server_trust &&
       space.serverTrust != nullptr && _backend->trusts_server(space.host, space.serverTrust)) {
     completionHandler(NSURLSessionAuthChallengeUseCredential,
                       [NSURLCredential credentialForTrust:space.serverTrust]);
     return;
   }
   // A user name and password, asked in a sheet: WebKit shows no credential panel of its own.
-  // Negotiate and client certificates stay with the system's default handling.
-  NSString* method = space.authenticationMethod;
-  if ([method isEqualToString:NSURLAuthenticationMethodHTTPBasic] ||
-      [method isEqualToString:NSURLAuthenticationMethodHTTPDigest] ||
-      [method isEqualToString:NSURLAuthenticationMethodNTLM]) {
+  if (mt::asks_for_sign_in(challenge_method(space.authenticationMethod))) {
     [_dialogs signInFor:challenge window:webView.window completion:completionHandler];
     return;
   }

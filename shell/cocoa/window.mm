@@ -131,15 +131,19 @@ void CocoaBackend::show_window(WindowId id, const WindowDefinition& definition) 
                                              NSMaxY(screen) - plan.top_left->y)];
   } else {
     [window center];
-    // Zooming saves this frame to return to, unchecked: on a small screen the defined size would
-    // reach under the menu bar.
+    // Zooming saves this frame to return to, and the window zooms before it is on the screen: so
+    // it gets here the constraint AppKit gives a titled window it puts on the screen, which keeps
+    // the title bar below the menu bar, and nothing more.
     NSScreen* screen = window.screen != nil ? window.screen : NSScreen.mainScreen;
     const Size min_content = plan.min_content.value_or(Size{});
     const NSRect min_frame =
         [window frameRectForContentRect:NSMakeRect(0, 0, min_content.width, min_content.height)];
-    const Rect fitted = fit_frame(rect_of(window.frame), rect_of(screen.visibleFrame),
-                                  {NSWidth(min_frame), NSHeight(min_frame)});
-    [window setFrame:NSMakeRect(fitted.x, fitted.y, fitted.width, fitted.height) display:NO];
+    const Rect restored =
+        restored_frame(rect_of([window constrainFrameRect:window.frame toScreen:screen]),
+                       rect_of(screen.visibleFrame), {NSWidth(min_frame), NSHeight(min_frame)},
+                       plan.keep_on_screen);
+    [window setFrame:NSMakeRect(restored.x, restored.y, restored.width, restored.height)
+             display:NO];
   }
   if (plan.zoom && !window.zoomed) {
     [window zoom:nil];

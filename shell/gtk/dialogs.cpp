@@ -9,6 +9,7 @@
 #include "host/navigation/navigation_policy.h"
 #include "shell/core.h"
 #include "shell/gtk/backend.h"
+#include "shell/gtk/mnemonic.h"
 
 // The page's dialogs under the rule against floods, the file chooser of an upload field, and
 // printing.
@@ -82,8 +83,8 @@ void on_offer_destroy(GtkWidget* /*window*/, gpointer data) {
   delete offer;  // NOLINT(cppcoreguidelines-owning-memory): owned by the window's lifetime
 }
 
-GtkWidget* offer_button(const char* mnemonic, GCallback clicked, OfferDialog* offer) {
-  GtkWidget* widget = gtk_button_new_with_mnemonic(mnemonic);
+GtkWidget* offer_button(const char* label, GCallback clicked, OfferDialog* offer) {
+  GtkWidget* widget = gtk_button_new_with_mnemonic(label);
   g_signal_connect(widget, "clicked", clicked, offer);
   return widget;
 }
@@ -132,16 +133,16 @@ void show_offer(Watch* watch, WebKitScriptDialog* dialog) {
     gtk_entry_set_activates_default(offer->entry, TRUE);
     gtk_box_append(GTK_BOX(content), GTK_WIDGET(offer->entry));
   }
-  const std::string stop_label = "_" + std::string(kStopDialogsText);
+  const std::string stop_label = mnemonic(kStopDialogsText);
   offer->stop = GTK_CHECK_BUTTON(gtk_check_button_new_with_mnemonic(stop_label.c_str()));
   gtk_box_append(GTK_BOX(content), GTK_WIDGET(offer->stop));
 
   GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
   gtk_widget_set_halign(buttons, GTK_ALIGN_END);
   if (type != WEBKIT_SCRIPT_DIALOG_ALERT) {
-    gtk_box_append(GTK_BOX(buttons), offer_button("_Cancel", G_CALLBACK(&on_offer_cancel), offer));
+    gtk_box_append(GTK_BOX(buttons), offer_button(mnemonic(kCancelText).c_str(), G_CALLBACK(&on_offer_cancel), offer));
   }
-  GtkWidget* ok = offer_button("_OK", G_CALLBACK(&on_offer_ok), offer);
+  GtkWidget* ok = offer_button(mnemonic(kOkText).c_str(), G_CALLBACK(&on_offer_ok), offer);
   gtk_box_append(GTK_BOX(buttons), ok);
   gtk_box_append(GTK_BOX(content), buttons);
   gtk_window_set_child(window, content);
@@ -266,9 +267,10 @@ void choose_files(GtkWindow* parent, WebKitFileChooserRequest* request) {
   // applied, so no filter is added.
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
-      options.multiple ? "Choose Files" : "Choose a File", parent,
+      std::string(file_chooser_title(options)).c_str(), parent,
       options.folders ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN,
-      "_Cancel", GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+      mnemonic(kCancelText).c_str(), GTK_RESPONSE_CANCEL, mnemonic(kOpenText).c_str(),
+      GTK_RESPONSE_ACCEPT, nullptr);
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog), options.multiple);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
   G_GNUC_END_IGNORE_DEPRECATIONS

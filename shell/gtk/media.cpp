@@ -2,8 +2,10 @@
 #include <string>
 
 #include "common/origin.h"
+#include "host/dialogs/dialog_texts.h"
 #include "shell/core.h"
 #include "shell/gtk/backend.h"
+#include "shell/gtk/mnemonic.h"
 #include "shell/media_capture.h"
 
 // Camera and microphone: the engine's question goes to the core, and the host asks the person
@@ -45,8 +47,8 @@ void on_destroy(GtkWidget* /*window*/, gpointer data) {
   delete question;  // NOLINT(cppcoreguidelines-owning-memory): owned by the window's lifetime
 }
 
-GtkWidget* button(const char* mnemonic, GCallback clicked, Question* question) {
-  GtkWidget* widget = gtk_button_new_with_mnemonic(mnemonic);
+GtkWidget* button(const char* label, GCallback clicked, Question* question) {
+  GtkWidget* widget = gtk_button_new_with_mnemonic(label);
   g_signal_connect(widget, "clicked", clicked, question);
   return widget;
 }
@@ -58,7 +60,7 @@ void ask_permission(GtkWindow* parent, const std::string& question_text,
                     std::function<void(bool)> answer) {
   GtkWindow* window = GTK_WINDOW(gtk_window_new());
   auto* question = new Question{window, std::move(answer)};  // NOLINT: freed in on_destroy
-  gtk_window_set_title(window, "Permission request");
+  gtk_window_set_title(window, std::string(kPermissionQuestionTitle).c_str());
   gtk_window_set_modal(window, TRUE);
   gtk_window_set_transient_for(window, parent);
   // The question belongs to its window: it ends, denied, when that window is destroyed.
@@ -70,8 +72,8 @@ void ask_permission(GtkWindow* parent, const std::string& question_text,
   gtk_label_set_wrap(GTK_LABEL(label), TRUE);
   gtk_label_set_max_width_chars(GTK_LABEL(label), 48);
 
-  GtkWidget* deny = button("_Deny", G_CALLBACK(&on_deny), question);
-  GtkWidget* allow = button("_Allow", G_CALLBACK(&on_allow), question);
+  GtkWidget* deny = button(mnemonic(kDenyText).c_str(), G_CALLBACK(&on_deny), question);
+  GtkWidget* allow = button(mnemonic(kAllowText).c_str(), G_CALLBACK(&on_allow), question);
   GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
   gtk_widget_set_halign(buttons, GTK_ALIGN_END);
   gtk_box_append(GTK_BOX(buttons), deny);

@@ -162,13 +162,19 @@ def window_failures(states, screen, title, content, min_content, title_bar):
     zoomed = states["zoomed"]["frame"]
     if not all(close(a, b) for a, b in zip(zoomed, area)):
         failures.append(f"not zoomed to the visible area {area}: {zoomed}")
+    # Restored: the defined size where the system centred it, as AppKit constrains a titled
+    # window (the title bar below the menu bar, the height within the screen), nothing more.
     restored = states["restored"]["frame"]
-    width = min(content[0], area[2])
-    height = min(content[1] + title_bar, area[3])
-    if not inside(restored, area):
-        failures.append(f"restored, the window {restored} leaves the visible area {area}")
-    if not (close(restored[2], width) and close(restored[3], height)):
-        failures.append(f"restored to {restored[2]} x {restored[3]}, not {width} x {height}")
+    full = content[1] + title_bar
+    room = screen["frame"][3] - area[1]
+    lowest, highest = min(full, area[3]), min(full, room)
+    if restored[1] < area[1] - SLACK:
+        failures.append(f"restored, the window {restored} leaves the visible area {area} "
+                        "at the top")
+    if not (close(restored[2], content[0])
+            and lowest - SLACK <= restored[3] <= highest + SLACK):
+        failures.append(f"restored to {restored[2]} x {restored[3]}, not {content[0]} x {full} "
+                        f"held to the screen's height ({lowest} to {highest})")
     shrunk = states["shrunk"]["frame"]
     smallest = (min_content[0], min_content[1] + title_bar)
     if not (close(shrunk[2], smallest[0]) and close(shrunk[3], smallest[1])):

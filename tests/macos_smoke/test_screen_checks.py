@@ -184,7 +184,7 @@ class WindowTest(unittest.TestCase):
     def test_a_well_kept_window_passes_on_either_screen(self):
         for name, screen, found in [
             ("laptop", LAPTOP,
-             states((0, 37, 1470, 919), (0, 37, 1470, 919), (0, 37, 1120, 748))),
+             states((0, 37, 1470, 919), (-129, 37, 1728, 919), (0, 37, 1120, 748))),
             ("desktop", DESKTOP,
              states((0, 25, 2560, 1345), (416, 148, 1728, 1108), (416, 148, 1120, 748))),
         ]:
@@ -208,15 +208,21 @@ class WindowTest(unittest.TestCase):
                 self.assertEqual(len(failures), 1, failures)
                 self.assertIn(message, failures[0])
 
-    def test_a_restored_frame_too_large_for_a_laptop_fails(self):
-        found = states((0, 37, 1470, 919), (-129, -80, 1728, 1108), (0, 37, 1120, 748))
-        failures = check(LAPTOP, found)
-        self.assertEqual(len(failures), 2, failures)
-        self.assertIn("leaves the visible area", failures[0])
-        self.assertIn("not 1470 x 919", failures[1])
+    def test_a_restored_frame_fitted_to_a_laptop_or_under_its_menu_bar_fails(self):
+        for name, restored, messages in [
+            ("fitted to the screen", (0, 37, 1470, 919), ["not 1728 x 1108"]),
+            ("title bar under the menu bar", (-129, -80, 1728, 1108),
+             ["leaves the visible area", "restored to 1728 x 1108"]),
+        ]:
+            with self.subTest(name):
+                found = states((0, 37, 1470, 919), restored, (0, 37, 1120, 748))
+                failures = check(LAPTOP, found)
+                self.assertEqual(len(failures), len(messages), failures)
+                for failure, message in zip(failures, messages):
+                    self.assertIn(message, failure)
 
     def test_the_title_is_checked_at_every_stage(self):
-        found = states((0, 37, 1470, 919), (0, 37, 1470, 919), (0, 37, 1120, 748), "smoke")
+        found = states((0, 37, 1470, 919), (-129, 37, 1728, 919), (0, 37, 1120, 748), "smoke")
         failures = check(LAPTOP, found)
         self.assertEqual(len(failures), 3, failures)
         self.assertTrue(all("'smoke', not 'MARVEK TOLIN'" in failure for failure in failures))

@@ -31,6 +31,7 @@ TEST(MacWindowPlan, MakesTheMainWindowCentredThenZoomedOnItsNearBlackBackground)
   EXPECT_DOUBLE_EQ(plan.background->blue, 10 / 255.0);
   EXPECT_DOUBLE_EQ(plan.background->alpha, 1.0);
   EXPECT_FALSE(plan.first_click);
+  EXPECT_FALSE(plan.keep_on_screen);
 }
 
 TEST(MacWindowPlan, PassesTheFirstClickOnOnlyWhenTheDefinitionSaysSo) {
@@ -131,6 +132,66 @@ TEST(FitFrame, HonoursAScreenThatDoesNotStartAtTheOrigin) {
   const Rect visible{-1440, -300, 1440, 875};
   const Rect fitted = fit_frame({-1584, -417, 1728, 1108}, visible, kMinFrame);
   EXPECT_EQ(fitted, visible);
+}
+
+// A 13-inch laptop, 1470 x 956 with a 37-point menu bar: the centred 1728 x 1108 frame as AppKit
+// constrains it, its title bar below the menu bar and its height the screen's, its sides beyond
+// the screen's.
+constexpr Rect kLaptopVisible{0, 0, 1470, 919};
+constexpr Rect kLaptopConstrained{-129, 0, 1728, 919};
+
+TEST(RestoredFrame, StaysWhereTheSystemPutItUnlessTheDefinitionKeepsItOnScreen) {
+  struct Case {
+    const char* name = nullptr;
+    Rect constrained;
+    Rect visible;
+    std::optional<ScreenMargin> keep;
+    Rect restored;
+  };
+  const Case cases[] = {
+      {"laptop, no margin: wider than the screen", kLaptopConstrained, kLaptopVisible, std::nullopt,
+       kLaptopConstrained},
+      {"large screen, no margin",
+       {416, 180, 1728, 1108},
+       {0, 0, 2560, 1415},
+       std::nullopt,
+       {416, 180, 1728, 1108}},
+      {"across the Dock, no margin: not lifted",
+       {96, 40, 1728, 1108},
+       {0, 70, 1920, 1105},
+       std::nullopt,
+       {96, 40, 1728, 1108}},
+      {"laptop, no distance: fitted to the visible area",
+       kLaptopConstrained,
+       kLaptopVisible,
+       ScreenMargin{},
+       {0, 0, 1470, 919}},
+      {"laptop, 20 points all round",
+       kLaptopConstrained,
+       kLaptopVisible,
+       ScreenMargin{20, 20, 20, 20},
+       {20, 20, 1430, 879}},
+      {"large screen, a margin it already keeps",
+       {416, 180, 1728, 1108},
+       {0, 0, 2560, 1415},
+       ScreenMargin{10, 10, 10, 10},
+       {416, 180, 1728, 1108}},
+      {"large screen, 40 points from the bottom",
+       {416, 20, 1728, 1108},
+       {0, 0, 2560, 1415},
+       ScreenMargin{0, 0, 0, 40},
+       {416, 40, 1728, 1108}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(restored_frame(c.constrained, c.visible, kMinFrame, c.keep), c.restored);
+  }
+}
+
+TEST(MacWindowPlan, CarriesTheDefinitionsKeepOnScreenMargin) {
+  WindowDefinition definition = main_window();
+  definition.keep_on_screen_margin = ScreenMargin{1, 2, 3, 4};
+  EXPECT_EQ(mac_window_plan(definition).keep_on_screen, (ScreenMargin{1, 2, 3, 4}));
 }
 
 }  // namespace

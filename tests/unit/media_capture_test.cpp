@@ -96,18 +96,6 @@ TEST(MediaCapture, DecidesBothKindsTogether) {
   }
 }
 
-TEST(MediaCapture, AsksTheUserInPlainWords) {
-  const Origin origin{"https", "other.example", 8443};
-  EXPECT_EQ(capture_question(origin, CaptureType::camera_and_microphone),
-            "Allow https://other.example:8443 to use your camera and microphone?");
-  EXPECT_EQ(capture_question(origin, CaptureType::camera),
-            "Allow https://other.example:8443 to use your camera?");
-  EXPECT_EQ(capture_question(origin, CaptureType::microphone),
-            "Allow https://other.example:8443 to use your microphone?");
-  EXPECT_EQ(capture_question(origin, CaptureType::other),
-            "Allow https://other.example:8443 to use a capture device?");
-}
-
 // The hook's calls, and the answers it gives, are set by each test.
 struct HookScript {
   std::vector<std::pair<Kind, std::string>> calls;

@@ -1,5 +1,5 @@
 // The page's dialogs: the rule that keeps a page from trapping the person in them, on a made-up
-// clock, and the line that names who asks.
+// clock, the line that names who asks, and the other words the dialogs and questions show.
 
 #include <gtest/gtest.h>
 
@@ -161,7 +161,35 @@ TEST(SignInTexts, NameTheHostTheRealmAndAFailedAttempt) {
     const SignInTexts texts = sign_in_texts("app.example.com", realm, failures);
     EXPECT_EQ(texts.heading, expected.heading);
     EXPECT_EQ(texts.detail, expected.detail) << realm << failures;
+    EXPECT_EQ(texts.button, "Sign in");
+    EXPECT_EQ(texts.user_name, "User name");
+    EXPECT_EQ(texts.password, "Password");
   }
+}
+
+TEST(CaptureQuestion, AsksInPlainWords) {
+  const Origin origin{"https", "other.example", 8443};
+  EXPECT_EQ(capture_question(origin, CaptureType::camera_and_microphone),
+            "Allow https://other.example:8443 to use your camera and microphone?");
+  EXPECT_EQ(capture_question(origin, CaptureType::camera),
+            "Allow https://other.example:8443 to use your camera?");
+  EXPECT_EQ(capture_question(origin, CaptureType::microphone),
+            "Allow https://other.example:8443 to use your microphone?");
+  EXPECT_EQ(capture_question(origin, CaptureType::other),
+            "Allow https://other.example:8443 to use a capture device?");
+}
+
+TEST(FileChooserTitle, SaysWhatTheFieldTakes) {
+  EXPECT_EQ(file_chooser_title(file_chooser_options(false, false)), "Choose a File");
+  EXPECT_EQ(file_chooser_title(file_chooser_options(true, false)), "Choose Files");
+  EXPECT_EQ(file_chooser_title(file_chooser_options(false, true)), "Choose a Folder");
+  EXPECT_EQ(file_chooser_title(file_chooser_options(true, true)), "Choose Folders");
+}
+
+TEST(AboutWindowTitle, ReadsAsTheMenuItem) {
+  EXPECT_EQ(about_window_title("Marvek Tolin"), "About Marvek Tolin");
+  EXPECT_EQ(about_window_title("  Marvek Tolin "), "About Marvek Tolin");
+  EXPECT_EQ(about_window_title(""), "About");
 }
 
 }  // namespace

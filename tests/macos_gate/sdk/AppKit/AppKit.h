@@ -104,6 +104,7 @@ typedef NS_OPTIONS(NSUInteger, NSAutoresizingMaskOptions){
 - (NSPoint)convertPoint:(NSPoint)point fromView:(nullable NSView*)view;     // doc: appkit/nsview/convertpoint
 - (void)registerForDraggedTypes:(NSArray<NSPasteboardType>*)newTypes;  // doc: appkit/nsview/registerfordraggedtypes
 - (BOOL)acceptsFirstMouse:(nullable NSEvent*)event;                          // doc: appkit/nsview/acceptsfirstmouse(for:)
+@property(nullable, assign) NSView* nextKeyView;                    // doc: appkit/nsview/nextkeyview
 @end
 
 // doc: appkit/nscontrol, appkit/nsbutton
@@ -189,6 +190,7 @@ static const NSModalResponse NSModalResponseCancel = 0;  // doc: appkit/nsapplic
 - (nullable NSButton*)standardWindowButton:(NSWindowButton)b;      // doc: appkit/nswindow/standardwindowbutton
 - (void)setFrameTopLeftPoint:(NSPoint)point;              // doc: appkit/nswindow/setframetopleftpoint
 - (void)center;                                           // doc: appkit/nswindow/center
+- (NSRect)constrainFrameRect:(NSRect)frameRect toScreen:(nullable NSScreen*)screen;  // doc: appkit/nswindow/constrainframerect(_:to:)
 - (void)zoom:(nullable id)sender;                                  // doc: appkit/nswindow/zoom
 - (void)makeKeyAndOrderFront:(nullable id)sender;                  // doc: appkit/nswindow/makekeyandorderfront
 - (void)orderFront:(nullable id)sender;                            // doc: appkit/nswindow/orderfront
