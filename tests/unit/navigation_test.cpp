@@ -30,6 +30,9 @@ TEST(EnginePreferencesOfAWindow, AreTheHostsFixedOnesWithTheWindowsOwn) {
   EXPECT_FALSE(fixed.back_forward_swipes);
   EXPECT_TRUE(fixed.picture_in_picture);
   EXPECT_FALSE(fixed.magnification);
+  EXPECT_TRUE(fixed.media_streams);
+  EXPECT_TRUE(fixed.web_rtc);
+  EXPECT_FALSE(fixed.zoom_text_only);
 
   definition.scripting_disabled = true;
   definition.developer_tools = true;
