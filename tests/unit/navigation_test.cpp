@@ -51,8 +51,8 @@ TEST(NavigationPolicy, GoesAnywhereButNeverDownloadsOrOpensWindows) {
   EXPECT_FALSE(create_web_view_for_new_window());
   EXPECT_FALSE(keep_download());
   EXPECT_FALSE(show_print_dialog());
-  EXPECT_EQ(file_chooser_options(true, false), (FileChooserOptions{true, false, false}));
-  EXPECT_EQ(file_chooser_options(false, true), (FileChooserOptions{false, true, false}));
+  EXPECT_EQ(file_chooser_options(true, false), (FileChooserOptions{true, false}));
+  EXPECT_EQ(file_chooser_options(false, true), (FileChooserOptions{false, true}));
 }
 
 TEST(DragNotices, CarryOnlyWhatTheirKindHas) {
