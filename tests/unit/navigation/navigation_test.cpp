@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "fake_backend.h"
 #include "host/engine_preferences.h"
 #include "host/navigation/app_files.h"
 #include "host/navigation/crash_recovery.h"
@@ -11,7 +10,8 @@
 #include "host/navigation/navigation_policy.h"
 #include "host/pages/crash_page.h"
 #include "shell/core.h"
-#include "test_settings.h"
+#include "tests/unit/fake_backend.h"
+#include "tests/unit/test_settings.h"
 
 namespace mt {
 namespace {
