@@ -108,4 +108,32 @@ std::string_view trim_http_whitespace(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end - start));
+    if (end == std::string_view::npos) {
+      return parts;
+    }
+    start = end + 1;
+  }
+}
+
+std::string replace_all(std::string_view text, std::string_view placeholder,
+                        std::string_view value) {
+  if (placeholder.empty()) {
+    return std::string(text);
+  }
+  std::string replaced;
+  replaced.reserve(text.size());
+  std::size_t start = 0;
+  for (auto at = text.find(placeholder); at != std::string_view::npos;
+       at = text.find(placeholder, start)) {
+    replaced.append(text.substr(start, at - start)).append(value);
+    start = at + placeholder.size();
+  }
+  return replaced.append(text.substr(start));
+}
+
 }  // namespace mt

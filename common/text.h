@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mt {
 
@@ -25,5 +26,14 @@ std::string to_lower_ascii(std::string_view text);
 
 // `text` without spaces and tabs at either end.
 std::string_view trim_http_whitespace(std::string_view text);
+
+// The parts of `text` between each `separator`, empty ones included: "a,,b," gives "a", "", "b"
+// and "", and "" gives one empty part. The parts point into `text`.
+std::vector<std::string_view> split(std::string_view text, char separator);
+
+// `text` with every occurrence of `placeholder` replaced by `value`, left to right; a
+// replacement is never searched again, so a value that holds the placeholder stays as it is.
+std::string replace_all(std::string_view text, std::string_view placeholder,
+                        std::string_view value);
 
 }  // namespace mt

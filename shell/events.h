@@ -16,6 +16,7 @@ struct CloseRequested {
 };
 
 struct ExitRequested {
+  // Nothing sets it: every exit the shell requests is a normal one, with status 0.
   std::optional<int> status;
   bool keep_running = false;
 };

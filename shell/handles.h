@@ -33,6 +33,7 @@ class WebView {
   const std::string& label() const { return label_; }
 
   Result<Window> window() const;
+  // Both always succeed (on a gone web view they do nothing); the zoom hooks drop the result.
   Result<void> set_zoom(double factor) const;
   Result<void> reload() const;
   Result<Url> url() const;

@@ -56,7 +56,8 @@ struct AccessContext {
   const Url& base_page_address;
   std::span<const std::string_view> custom_schemes;
   const GrantSet& grants;
-  // Held only while the grant set is read.
+  // Held only while the grant set is read. Only the main thread reads it today; the lock keeps
+  // the lookup safe for any reader, and costs nothing uncontended.
   std::mutex& grants_lock;
   // Data queued for the page by channel number, taken by the channel-data fetch.
   std::map<std::uint32_t, std::string>& channel_data;

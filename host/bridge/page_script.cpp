@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "common/text.h"
 #include "host/bridge/bridge_names.h"
 
 namespace mt {
@@ -14,13 +15,12 @@ std::string_view page_script_template() {
   return {reinterpret_cast<const char*>(embedded::page_script_js), embedded::page_script_js_size};
 }
 
+std::string page_script(std::string_view script_template, std::string_view key) {
+  return replace_all(script_template, bridge_names::kKeyPlaceholder, key);
+}
+
 std::string page_script(std::string_view key) {
-  std::string script(page_script_template());
-  const auto at = script.find(bridge_names::kKeyPlaceholder);
-  if (at != std::string::npos) {
-    script.replace(at, bridge_names::kKeyPlaceholder.size(), key);
-  }
-  return script;
+  return page_script(page_script_template(), key);
 }
 
 }  // namespace mt

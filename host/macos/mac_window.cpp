@@ -29,10 +29,6 @@ void fit_span(double& start, double& length, double area_start, double area, dou
   }
 }
 
-UnitColour unit(const Colour& colour) {
-  return {colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, colour.alpha / 255.0};
-}
-
 }  // namespace
 
 MacWindowPlan mac_window_plan(const WindowDefinition& definition) {
@@ -64,7 +60,7 @@ MacWindowPlan mac_window_plan(const WindowDefinition& definition) {
   plan.focus = definition.visible && definition.focused && definition.focusable;
   plan.title = definition.title;
   if (definition.background_colour) {
-    plan.background = unit(*definition.background_colour);
+    plan.background = unit_colour(*definition.background_colour);
   }
   plan.first_click = definition.accept_first_click;
   plan.keep_on_screen = definition.keep_on_screen_margin;

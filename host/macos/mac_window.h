@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "settings/host_look.h"
 #include "settings/window_definition.h"
 
 namespace mt {
@@ -18,15 +19,6 @@ struct Size {
   double width = 0;
   double height = 0;
   friend bool operator==(const Size&, const Size&) = default;
-};
-
-// A colour as AppKit takes it: sRGB components from 0 to 1.
-struct UnitColour {
-  double red = 0;
-  double green = 0;
-  double blue = 0;
-  double alpha = 0;
-  friend bool operator==(const UnitColour&, const UnitColour&) = default;
 };
 
 // How a window definition becomes an AppKit window and its web view, in the order the steps run:

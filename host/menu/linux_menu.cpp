@@ -143,4 +143,44 @@ std::string_view action_name(MenuAction action) {
   return "";
 }
 
+LinuxWindowAction linux_window_action(MenuAction action, const std::optional<WindowState>& window) {
+  switch (action) {
+    case MenuAction::about:
+      return LinuxWindowStep::about;
+    case MenuAction::quit:
+      return LinuxWindowStep::quit;
+    default:
+      break;
+  }
+  if (!window) {
+    return LinuxWindowStep::none;
+  }
+  switch (action) {
+    case MenuAction::undo:
+      return EditCommand::undo;
+    case MenuAction::redo:
+      return EditCommand::redo;
+    case MenuAction::cut:
+      return EditCommand::cut;
+    case MenuAction::copy:
+      return EditCommand::copy;
+    case MenuAction::paste:
+      return EditCommand::paste;
+    case MenuAction::select_all:
+      return EditCommand::select_all;
+    case MenuAction::close_window:
+      return LinuxWindowStep::close_request;
+    case MenuAction::hide:
+    case MenuAction::minimize:
+      return LinuxWindowStep::minimise;
+    case MenuAction::zoom:
+      return window->maximised ? LinuxWindowStep::unmaximise : LinuxWindowStep::maximise;
+    case MenuAction::toggle_full_screen:
+      return window->full_screen ? LinuxWindowStep::leave_full_screen
+                                 : LinuxWindowStep::full_screen;
+    default:
+      return LinuxWindowStep::none;
+  }
+}
+
 }  // namespace mt

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "host/menu/menu_model.h"
@@ -36,5 +37,35 @@ std::string gtk_accelerator(std::optional<char> key, unsigned modifiers);
 
 // The name under which an action is registered with the application ("app.<name>").
 std::string_view action_name(MenuAction action);
+
+// What a menu action does on a Linux desktop, besides the edits.
+enum class LinuxWindowStep {
+  none,
+  about,
+  quit,
+  close_request,
+  minimise,
+  maximise,
+  unmaximise,
+  full_screen,
+  leave_full_screen,
+};
+
+// An editing command for the focused page; each is one of the engine's own commands.
+enum class EditCommand { undo, redo, cut, copy, paste, select_all };
+
+using LinuxWindowAction = std::variant<LinuxWindowStep, EditCommand>;
+
+// The state of the window the user works in.
+struct WindowState {
+  bool maximised = false;
+  bool full_screen = false;
+};
+
+// What `action` does to the window the user works in (`window`: none when no window of the
+// application is active). Hide minimises, since a Linux desktop hides windows, not
+// applications; Zoom and Full Screen toggle. About and Quit need no window; everything else
+// needs one and does nothing without it.
+LinuxWindowAction linux_window_action(MenuAction action, const std::optional<WindowState>& window);
 
 }  // namespace mt

@@ -15,9 +15,6 @@ bool repeatable_method(std::string_view method) {
 }
 
 void LoadRetry::failed(const std::string& address, bool may_retry, Clock::time_point now) {
-  if (stopped_) {
-    return;
-  }
   failures_ = address == address_ ? failures_ : 0;
   address_ = address;
   may_retry_ = may_retry;
@@ -29,7 +26,7 @@ void LoadRetry::failed(const std::string& address, bool may_retry, Clock::time_p
 }
 
 bool LoadRetry::ended(Clock::time_point now) {
-  if (stopped_ || !failing() || !may_retry_ || next_) {
+  if (!failing() || !may_retry_ || next_) {
     return false;
   }
   under_way_ = false;
@@ -49,11 +46,6 @@ void LoadRetry::succeeded() {
   under_way_ = false;
   failures_ = 0;
   next_.reset();
-}
-
-void LoadRetry::stop() {
-  succeeded();
-  stopped_ = true;
 }
 
 std::optional<std::string> LoadRetry::due(Clock::time_point now) {
@@ -78,7 +70,7 @@ std::optional<std::string> LoadRetry::network_back(Clock::time_point now) {
 }
 
 std::optional<std::string> LoadRetry::attempt(Clock::time_point now) {
-  if (stopped_ || !failing() || !may_retry_ || under_way_) {
+  if (!failing() || !may_retry_ || under_way_) {
     return std::nullopt;
   }
   under_way_ = true;

@@ -44,9 +44,6 @@ class LoadRetry {
   // A page was shown: the failure is over and a later one starts the backoff afresh.
   void succeeded();
 
-  // The window is gone: nothing more is ever due.
-  void stop();
-
   // When the next attempt falls due, if one will.
   std::optional<Clock::time_point> next_attempt() const { return next_; }
 
@@ -66,7 +63,6 @@ class LoadRetry {
   std::string address_;
   bool may_retry_ = false;
   bool under_way_ = false;
-  bool stopped_ = false;
   std::size_t failures_ = 0;
   std::optional<Clock::time_point> next_;
   std::optional<Clock::time_point> last_attempt_;

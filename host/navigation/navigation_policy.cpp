@@ -23,7 +23,7 @@ bool show_print_dialog() {
 }
 
 FileChooserOptions file_chooser_options(bool field_allows_multiple, bool field_asks_for_folders) {
-  return {field_allows_multiple, field_asks_for_folders, false};
+  return {field_allows_multiple, field_asks_for_folders};
 }
 
 }  // namespace mt

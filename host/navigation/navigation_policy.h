@@ -27,7 +27,6 @@ bool show_print_dialog();
 struct FileChooserOptions {
   bool multiple = false;
   bool folders = false;
-  bool filter_by_accepted_types = false;
   friend bool operator==(const FileChooserOptions&, const FileChooserOptions&) = default;
 };
 FileChooserOptions file_chooser_options(bool field_allows_multiple, bool field_asks_for_folders);

@@ -12,10 +12,9 @@
 }
 
 - (void)drawRect:(NSRect)dirtyRect {
-  [[NSColor colorWithSRGBRed:mt::kHostAccent.red / 255.0
-                       green:mt::kHostAccent.green / 255.0
-                        blue:mt::kHostAccent.blue / 255.0
-                       alpha:1.0] setFill];
+  const mt::UnitColour accent = mt::unit_colour(mt::kHostAccent);
+  [[NSColor colorWithSRGBRed:accent.red green:accent.green blue:accent.blue
+                       alpha:accent.alpha] setFill];
   const NSRect bounds = self.bounds;
   NSRectFill(
       NSMakeRect(NSMinX(bounds), NSMinY(bounds), NSWidth(bounds) * _fraction, NSHeight(bounds)));

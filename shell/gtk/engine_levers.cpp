@@ -1,8 +1,9 @@
 #include "shell/gtk/engine_levers.h"
 
 #include <cstdlib>
-#include <sstream>
-#include <vector>
+#include <string_view>
+
+#include "common/text.h"
 
 namespace mt::shell::gtk {
 namespace {
@@ -17,26 +18,21 @@ WebKitMemoryPressureSettings* to_engine(const MemoryPressure& pressure) {
 }
 
 #ifdef MT_BENCH_TRIALS
-std::vector<std::string> split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::istringstream stream(text);
-  for (std::string part; std::getline(stream, part, separator);) {
-    parts.push_back(part);
-  }
-  return parts;
-}
-
 std::optional<MemoryPressure> parse_pressure(const std::string& text) {
   const auto parts = split(text, ':');
   if (parts.size() != 4) {
     return std::nullopt;
   }
+  // The C conversions read up to a terminating NUL, which a part of `text` does not have.
+  const auto number = [&parts](std::size_t at) {
+    return std::strtod(std::string(parts[at]).c_str(), nullptr);
+  };
   MemoryPressure pressure;
-  char* end = nullptr;
-  pressure.limit_mb = static_cast<unsigned>(std::strtoul(parts[0].c_str(), &end, 10));
-  pressure.conservative = std::strtod(parts[1].c_str(), nullptr);
-  pressure.strict = std::strtod(parts[2].c_str(), nullptr);
-  pressure.poll_seconds = std::strtod(parts[3].c_str(), nullptr);
+  pressure.limit_mb =
+      static_cast<unsigned>(std::strtoul(std::string(parts[0]).c_str(), nullptr, 10));
+  pressure.conservative = number(1);
+  pressure.strict = number(2);
+  pressure.poll_seconds = number(3);
   // The engine's own checks: a limit, 0 < conservative < strict < 1, a positive poll interval.
   if (pressure.limit_mb == 0 || !(pressure.conservative > 0) ||
       !(pressure.strict > pressure.conservative) || !(pressure.strict < 1) ||
@@ -56,10 +52,10 @@ EngineLevers shipped_levers() {
 #ifdef MT_BENCH_TRIALS
 std::optional<EngineLevers> parse_trial(const std::string& text) {
   EngineLevers levers;
-  for (const auto& item : split(text, ',')) {
+  for (const std::string_view item : split(text, ',')) {
     const auto equals = item.find('=');
-    const std::string name = item.substr(0, equals);
-    const std::string value = equals == std::string::npos ? "" : item.substr(equals + 1);
+    const std::string name(item.substr(0, equals));
+    const std::string value(equals == std::string_view::npos ? "" : item.substr(equals + 1));
     if (name == "painting" && (value == "gpu" || value == "cpu")) {
       levers.cpu_painting = value == "cpu";
     } else if (name == "cache-model" && value == "document-viewer") {

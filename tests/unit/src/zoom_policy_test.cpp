@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_backend.h"
 #include "shell/core.h"
-#include "test_settings.h"
+#include "tests/unit/fake_backend.h"
+#include "tests/unit/test_settings.h"
 
 namespace mt {
 namespace {

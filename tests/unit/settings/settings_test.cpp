@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "settings/settings_builder.h"
-#include "test_settings.h"
-#include "window_definition_text.h"
+#include "tests/unit/settings/window_definition_text.h"
+#include "tests/unit/test_settings.h"
 
 namespace mt {
 namespace {

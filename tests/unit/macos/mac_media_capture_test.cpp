@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_backend.h"
 #include "shell/core.h"
 #include "shell/media_capture.h"
 #include "src/lib/permission_policy.h"
-#include "test_settings.h"
+#include "tests/unit/fake_backend.h"
+#include "tests/unit/test_settings.h"
 
 namespace mt {
 namespace {

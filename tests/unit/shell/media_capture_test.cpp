@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "fake_backend.h"
 #include "shell/core.h"
-#include "test_settings.h"
+#include "tests/unit/fake_backend.h"
+#include "tests/unit/test_settings.h"
 
 namespace mt::shell {
 namespace {

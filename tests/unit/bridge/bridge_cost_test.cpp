@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/bridge/bridge.h"
-#include "tests/unit/allocation_meter.h"
+#include "tests/unit/bridge/allocation_meter.h"
 #include "tests/unit/test_settings.h"
 
 namespace mt {

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "fake_backend.h"
 #include "host/navigation/crash_recovery.h"
 #include "host/navigation/load_progress.h"
 #include "host/navigation/load_retry.h"
 #include "host/navigation/navigation_methods.h"
 #include "host/pages/failure_page.h"
 #include "shell/core.h"
-#include "test_settings.h"
+#include "tests/unit/fake_backend.h"
+#include "tests/unit/test_settings.h"
 
 namespace mt {
 namespace {

@@ -10,7 +10,7 @@
 #include "src/lib/permission_policy.h"
 #include "src/lib/startup.h"
 #include "src/lib/zoom_policy.h"
-#include "test_settings.h"
+#include "tests/unit/test_settings.h"
 
 namespace mt {
 namespace {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace mt {
 namespace {
@@ -33,6 +35,37 @@ TEST(ParseDecimal, TakesPlainDigitsThatFit32Bits) {
   for (const char* bad : {"", "4294967296", "-1", "+1", " 1", "1 ", "1e3", "0x1", "00000000001"}) {
     EXPECT_EQ(parse_decimal_u32(bad), std::nullopt) << bad;
   }
+}
+
+TEST(Split, KeepsEveryPartEmptyOnesToo) {
+  using Parts = std::vector<std::string_view>;
+  EXPECT_EQ(split("1.2.3", '.'), (Parts{"1", "2", "3"}));
+  EXPECT_EQ(split("a,,b,", ','), (Parts{"a", "", "b", ""}));
+  EXPECT_EQ(split(",a", ','), (Parts{"", "a"}));
+  EXPECT_EQ(split("", ','), (Parts{""}));
+  EXPECT_EQ(split("no separator", ','), (Parts{"no separator"}));
+}
+
+TEST(ReplaceAll, FillsEveryOccurrenceAndNeverItsOwnValue) {
+  struct Case {
+    std::string_view text;
+    std::string_view value;
+    std::string_view filled;
+  };
+  const Case cases[] = {
+      {"@K@ and @K@", "key", "key and key"},
+      {"@K@@K@", "1", "11"},
+      {"none here", "key", "none here"},
+      {"@K@", "", ""},
+      // A value that holds the placeholder is not filled again.
+      {"@K@-@K@", "@K@", "@K@-@K@"},
+      {"@K", "key", "@K"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(replace_all(c.text, "@K@", c.value), c.filled);
+  }
+  EXPECT_EQ(replace_all("text", "", "x"), "text");
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <csignal>
 
-#include "fake_backend.h"
+#include "tests/unit/fake_backend.h"
 #include "host/icons/icns.h"
 #include "settings/artwork.h"
 #include "shell/core.h"
 #include "shell/memory_release.h"
-#include "test_settings.h"
+#include "tests/unit/test_settings.h"
 
 namespace mt::shell {
 namespace {

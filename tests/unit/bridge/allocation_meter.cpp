@@ -1,4 +1,4 @@
-#include "tests/unit/allocation_meter.h"
+#include "tests/unit/bridge/allocation_meter.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "fake_backend.h"
 #include "host/engine_preferences.h"
 #include "host/navigation/app_files.h"
 #include "host/navigation/crash_recovery.h"
@@ -11,7 +10,8 @@
 #include "host/navigation/navigation_policy.h"
 #include "host/pages/crash_page.h"
 #include "shell/core.h"
-#include "test_settings.h"
+#include "tests/unit/fake_backend.h"
+#include "tests/unit/test_settings.h"
 
 namespace mt {
 namespace {
@@ -30,6 +30,9 @@ TEST(EnginePreferencesOfAWindow, AreTheHostsFixedOnesWithTheWindowsOwn) {
   EXPECT_FALSE(fixed.back_forward_swipes);
   EXPECT_TRUE(fixed.picture_in_picture);
   EXPECT_FALSE(fixed.magnification);
+  EXPECT_TRUE(fixed.media_streams);
+  EXPECT_TRUE(fixed.web_rtc);
+  EXPECT_FALSE(fixed.zoom_text_only);
 
   definition.scripting_disabled = true;
   definition.developer_tools = true;
@@ -48,8 +51,8 @@ TEST(NavigationPolicy, GoesAnywhereButNeverDownloadsOrOpensWindows) {
   EXPECT_FALSE(create_web_view_for_new_window());
   EXPECT_FALSE(keep_download());
   EXPECT_FALSE(show_print_dialog());
-  EXPECT_EQ(file_chooser_options(true, false), (FileChooserOptions{true, false, false}));
-  EXPECT_EQ(file_chooser_options(false, true), (FileChooserOptions{false, true, false}));
+  EXPECT_EQ(file_chooser_options(true, false), (FileChooserOptions{true, false}));
+  EXPECT_EQ(file_chooser_options(false, true), (FileChooserOptions{false, true}));
 }
 
 TEST(DragNotices, CarryOnlyWhatTheirKindHas) {

@@ -183,5 +183,10 @@ TEST(PageScript, CarriesTheKeyOnceInPlaceOfItsPlaceholder) {
   EXPECT_EQ(script.size(), page_script_template().size() - 19 + key.size());
 }
 
+TEST(PageScript, WritesTheKeyInPlaceOfEveryPlaceholder) {
+  EXPECT_EQ(page_script("a = \"@MARVEK_BRIDGE_KEY@\"; b = \"@MARVEK_BRIDGE_KEY@\";", "k3y"),
+            "a = \"k3y\"; b = \"k3y\";");
+}
+
 }  // namespace
 }  // namespace mt

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "fake_backend.h"
 #include "host/icons/binary_plist.h"
 #include "host/icons/icns.h"
 #include "host/icons/icns_rle.h"
@@ -12,7 +11,8 @@
 #include "host/icons/png_info.h"
 #include "settings/artwork.h"
 #include "shell/core.h"
-#include "test_settings.h"
+#include "tests/unit/fake_backend.h"
+#include "tests/unit/test_settings.h"
 
 namespace mt {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "host/icons/icns.h"
 #include "settings/artwork.h"
-#include "test_settings.h"
+#include "tests/unit/test_settings.h"
 
 namespace mt {
 namespace {

@@ -175,5 +175,51 @@ TEST(LinuxMenu, WritesMnemonicsAndAcceleratorsTheGtkWay) {
   EXPECT_EQ(gtk_accelerator(std::nullopt, kCommand), "");
 }
 
+TEST(LinuxMenu, GivesEachActionItsMeaningOnALinuxDesktop) {
+  using Step = LinuxWindowStep;
+  const std::optional<WindowState> none;
+  const WindowState plain;
+  const WindowState maximised{true, false};
+  const WindowState full{false, true};
+  struct Case {
+    MenuAction action;
+    std::optional<WindowState> window;
+    LinuxWindowAction expected;
+  };
+  const Case cases[] = {
+      {MenuAction::hide, plain, Step::minimise},
+      {MenuAction::minimize, maximised, Step::minimise},
+      {MenuAction::zoom, plain, Step::maximise},
+      {MenuAction::zoom, maximised, Step::unmaximise},
+      {MenuAction::zoom, full, Step::maximise},
+      {MenuAction::toggle_full_screen, plain, Step::full_screen},
+      {MenuAction::toggle_full_screen, maximised, Step::full_screen},
+      {MenuAction::toggle_full_screen, full, Step::leave_full_screen},
+      {MenuAction::close_window, plain, Step::close_request},
+      {MenuAction::undo, plain, EditCommand::undo},
+      {MenuAction::redo, full, EditCommand::redo},
+      {MenuAction::cut, plain, EditCommand::cut},
+      {MenuAction::copy, plain, EditCommand::copy},
+      {MenuAction::paste, plain, EditCommand::paste},
+      {MenuAction::select_all, plain, EditCommand::select_all},
+      {MenuAction::about, plain, Step::about},
+      {MenuAction::about, none, Step::about},
+      {MenuAction::quit, none, Step::quit},
+      {MenuAction::services, plain, Step::none},
+      {MenuAction::hide_others, plain, Step::none},
+      {MenuAction::none, plain, Step::none},
+      // Without a window the user works in, only About and Quit do anything.
+      {MenuAction::hide, none, Step::none},
+      {MenuAction::zoom, none, Step::none},
+      {MenuAction::toggle_full_screen, none, Step::none},
+      {MenuAction::close_window, none, Step::none},
+      {MenuAction::copy, none, Step::none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(action_name(c.action)) + (c.window ? " with a window" : ""));
+    EXPECT_EQ(linux_window_action(c.action, c.window), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace mt
