@@ -13,11 +13,10 @@ namespace {
 
 WebKitSettings* engine_settings(const EnginePreferences& preferences, const BuildGroup& build) {
   WebKitSettings* settings = webkit_settings_new();
-  // Both are off by default in this engine; without them camera and microphone fail silently.
-  webkit_settings_set_enable_media_stream(settings, TRUE);
-  webkit_settings_set_enable_webrtc(settings, TRUE);
+  webkit_settings_set_enable_media_stream(settings, preferences.media_streams);
+  webkit_settings_set_enable_webrtc(settings, preferences.web_rtc);
   webkit_settings_set_enable_mock_capture_devices(settings, build.mock_capture_devices);
-  webkit_settings_set_zoom_text_only(settings, FALSE);
+  webkit_settings_set_zoom_text_only(settings, preferences.zoom_text_only);
   webkit_settings_set_enable_developer_extras(settings, preferences.developer_tools);
   webkit_settings_set_enable_javascript(settings, preferences.scripts);
   webkit_settings_set_media_playback_requires_user_gesture(settings,

@@ -85,6 +85,24 @@ void install_menu_bar(GtkApplication* app, const MenuBar& bar, const MenuHandler
   g_object_unref(menubar);
 }
 
+const char* engine_command(EditCommand command) {
+  switch (command) {
+    case EditCommand::undo:
+      return WEBKIT_EDITING_COMMAND_UNDO;
+    case EditCommand::redo:
+      return WEBKIT_EDITING_COMMAND_REDO;
+    case EditCommand::cut:
+      return WEBKIT_EDITING_COMMAND_CUT;
+    case EditCommand::copy:
+      return WEBKIT_EDITING_COMMAND_COPY;
+    case EditCommand::paste:
+      return WEBKIT_EDITING_COMMAND_PASTE;
+    case EditCommand::select_all:
+      return WEBKIT_EDITING_COMMAND_SELECT_ALL;
+  }
+  return WEBKIT_EDITING_COMMAND_SELECT_ALL;
+}
+
 }  // namespace
 
 void GtkBackend::install_menu(const MenuBar& bar) {
@@ -92,63 +110,53 @@ void GtkBackend::install_menu(const MenuBar& bar) {
   install_menu_bar(app_, bar, [this](MenuAction action) { perform(action); });
 }
 
-// The standard actions, on the window the user works in. Hide minimises: a Linux desktop hides
-// windows, not applications.
+// The standard actions, on the window the user works in, as the menu model reads them here.
 void GtkBackend::perform(MenuAction action) {
   Slot* slot = active();
-  // The keyboard goes back to the page, where the menu took it from.
-  const auto edit = [slot](const char* command) {
+  std::optional<WindowState> state;
+  if (slot != nullptr) {
+    state = WindowState{gtk_window_is_maximized(slot->window) != FALSE,
+                        gtk_window_is_fullscreen(slot->window) != FALSE};
+  }
+  const LinuxWindowAction chosen = linux_window_action(action, state);
+  if (const auto* command = std::get_if<EditCommand>(&chosen)) {
     if (slot != nullptr) {
-      webkit_web_view_execute_editing_command(slot->view, command);
+      webkit_web_view_execute_editing_command(slot->view, engine_command(*command));
+      // The keyboard goes back to the page, where the menu took it from.
       gtk_widget_grab_focus(GTK_WIDGET(slot->view));
     }
-  };
-  switch (action) {
-    case MenuAction::about:
-      show_about(slot == nullptr ? nullptr : slot->window);
-      return;
-    case MenuAction::quit:
-      core_->quit();
-      return;
-    case MenuAction::undo:
-      return edit(WEBKIT_EDITING_COMMAND_UNDO);
-    case MenuAction::redo:
-      return edit(WEBKIT_EDITING_COMMAND_REDO);
-    case MenuAction::cut:
-      return edit(WEBKIT_EDITING_COMMAND_CUT);
-    case MenuAction::copy:
-      return edit(WEBKIT_EDITING_COMMAND_COPY);
-    case MenuAction::paste:
-      return edit(WEBKIT_EDITING_COMMAND_PASTE);
-    case MenuAction::select_all:
-      return edit(WEBKIT_EDITING_COMMAND_SELECT_ALL);
-    default:
-      break;
+    return;
+  }
+  const LinuxWindowStep step = std::get<LinuxWindowStep>(chosen);
+  if (step == LinuxWindowStep::about) {
+    show_about(slot == nullptr ? nullptr : slot->window);
+    return;
+  }
+  if (step == LinuxWindowStep::quit) {
+    core_->quit();
+    return;
   }
   if (slot == nullptr) {
     return;
   }
-  switch (action) {
-    case MenuAction::close_window:
+  switch (step) {
+    case LinuxWindowStep::close_request:
       core_->close_requested(slot->id);
       break;
-    case MenuAction::hide:
-    case MenuAction::minimize:
+    case LinuxWindowStep::minimise:
       gtk_window_minimize(slot->window);
       break;
-    case MenuAction::zoom:
-      if (gtk_window_is_maximized(slot->window)) {
-        gtk_window_unmaximize(slot->window);
-      } else {
-        gtk_window_maximize(slot->window);
-      }
+    case LinuxWindowStep::maximise:
+      gtk_window_maximize(slot->window);
       break;
-    case MenuAction::toggle_full_screen:
-      if (gtk_window_is_fullscreen(slot->window)) {
-        gtk_window_unfullscreen(slot->window);
-      } else {
-        gtk_window_fullscreen(slot->window);
-      }
+    case LinuxWindowStep::unmaximise:
+      gtk_window_unmaximize(slot->window);
+      break;
+    case LinuxWindowStep::full_screen:
+      gtk_window_fullscreen(slot->window);
+      break;
+    case LinuxWindowStep::leave_full_screen:
+      gtk_window_unfullscreen(slot->window);
       break;
     default:
       break;

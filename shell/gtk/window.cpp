@@ -11,40 +11,16 @@ namespace mt::shell::gtk {
 namespace {
 
 GdkRGBA to_rgba(const Colour& colour) {
-  return {static_cast<float>(colour.red) / 255.0F, static_cast<float>(colour.green) / 255.0F,
-          static_cast<float>(colour.blue) / 255.0F, static_cast<float>(colour.alpha) / 255.0F};
-}
-
-bool is_dark(const Colour& colour) {
-  return 0.2126 * colour.red + 0.7152 * colour.green + 0.0722 * colour.blue < 128;
+  const UnitColour unit = unit_colour(colour);
+  return {static_cast<float>(unit.red), static_cast<float>(unit.green),
+          static_cast<float>(unit.blue), static_cast<float>(unit.alpha)};
 }
 
 // Paints the window itself, not only the web view, so that no toolkit colour shows before the
 // page does. Returns the style provider, which stays installed while the window lives.
 GtkCssProvider* paint_window_background(GtkWindow* window, WindowId id, const Colour& colour) {
   const std::string css_class = "mt-window-" + std::to_string(id);
-  const GdkRGBA rgba = to_rgba(colour);
-  // Written by GDK, so the number format does not depend on the user's locale.
-  gchar* colour_text = gdk_rgba_to_string(&rgba);
-  const std::string window_rule = "window." + css_class;
-  std::string css = window_rule + " { background-color: " + colour_text + "; }";
-  g_free(colour_text);
-  // The progress line: the host's accent colour on nothing.
-  const std::string line = window_rule + " progressbar.mt-load-progress";
-  const std::string height = std::to_string(kProgressLineHeight) + "px";
-  css += " " + line + " > trough { min-height: " + height +
-         "; background: none; border: none; box-shadow: none; }";
-  css += " " + line + " > trough > progress { min-height: " + height +
-         "; border: none; border-radius: 0; background: " + css_colour(kHostAccent) + "; }";
-  // The menu bar is drawn on that background: on a dark one, the theme's dark text would vanish.
-  // Only this window's bar changes; its menus, the dialogs and the page keep the user's theme.
-  if (is_dark(colour)) {
-    const std::string item = window_rule + " menubar > item";
-    css += " " + item + " > label { color: #e6e9ef; }";
-    css +=
-        " " + item + ":hover, " + item + ":selected { background-color: rgba(255,255,255,0.14); }";
-  }
-
+  const std::string css = window_style_sheet(colour, css_class, kProgressLineHeight);
   GtkCssProvider* provider = gtk_css_provider_new();
 #if GTK_CHECK_VERSION(4, 12, 0)
   gtk_css_provider_load_from_string(provider, css.c_str());
@@ -138,7 +114,8 @@ void GtkBackend::show_window(WindowId id, const WindowDefinition& definition) {
   GtkWidget* overlay = gtk_overlay_new();
   gtk_overlay_set_child(GTK_OVERLAY(overlay), GTK_WIDGET(slot->view));
   slot->progress_line = GTK_PROGRESS_BAR(gtk_progress_bar_new());
-  gtk_widget_add_css_class(GTK_WIDGET(slot->progress_line), "mt-load-progress");
+  gtk_widget_add_css_class(GTK_WIDGET(slot->progress_line),
+                           std::string(kProgressLineClass).c_str());
   gtk_widget_set_valign(GTK_WIDGET(slot->progress_line), GTK_ALIGN_START);
   gtk_widget_set_can_target(GTK_WIDGET(slot->progress_line), FALSE);
   gtk_widget_set_can_focus(GTK_WIDGET(slot->progress_line), FALSE);
