@@ -24,13 +24,19 @@ class Backend {
 
   // Runs the event loop on the calling thread until the application quits; calls
   // `core.prepare()` before the loop runs, as early as it can, and `core.launch()` once the
-  // platform reports that the application is ready. Returns the loop's exit status.
-  virtual int run(Core& core) = 0;
+  // platform reports that the application is ready. Returns the loop's exit status, or an error
+  // when the platform cannot build the application before its loop runs.
+  virtual Result<int> run(Core& core) = 0;
 
   // Begins what the engine can do before its first page, for the window `definition` that comes
   // first: its network session and whatever it can start ahead of a page. Called only once this
   // launch holds the web data.
   virtual Result<void> start_engine(const WindowDefinition& definition) = 0;
+
+  // Begins loading `page` for the window that `create_window` will make from `definition`, ahead
+  // of the window itself, where the platform can: the engine starts its web process for it.
+  // Called once, after `start_engine`.
+  virtual void preload(const WindowDefinition& definition, const Url& page) = 0;
 
   // Creates the window `id` with its single web view from `definition` and starts loading `page`,
   // the web view first; the window is shown by `show_window`.

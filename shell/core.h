@@ -60,6 +60,8 @@ class Core {
   // is the one, has the engine begin what it can before its first page. Once only; `launch` does
   // it when the platform has not.
   void prepare();
+  // Takes the lock on the web data, once; whether this launch holds it. `prepare` takes it first.
+  bool lock_web_data();
 
   // The platform reports that the application is ready: create every window marked for start-up
   // with its web view, the page's load asked first, run the setup hook, install the default
@@ -166,6 +168,7 @@ class Core {
   MemoryRelease memory_release_;
   bool exited_ = false;
   bool menu_installed_ = false;
+  bool prepared_ = false;
   // What the lock on the web data said, once asked, and why the engine could not start.
   std::optional<LockOutcome> lock_;
   std::optional<Error> engine_failure_;

@@ -44,29 +44,42 @@ void Core::install_menu() {
       default_menu_bar(package.name, package.version.text(), backend_.running_app_name()));
 }
 
+bool Core::lock_web_data() {
+  if (!lock_) {
+    lock_ = backend_.lock_web_data();
+    if (launch_allowed(*lock_)) {
+      mark_startup(StartupMark::launch_allowed);
+    }
+  }
+  return launch_allowed(*lock_);
+}
+
 void Core::prepare() {
-  if (lock_) {
+  if (prepared_ || !lock_web_data()) {
     return;
   }
-  lock_ = backend_.lock_web_data();
-  if (!launch_allowed(*lock_)) {
-    return;
-  }
-  mark_startup(StartupMark::launch_allowed);
+  prepared_ = true;
   // Nothing loads without a window; a failure is the launch's to report, as creating the window
   // would have.
-  if (const WindowDefinition* first = first_at_startup(settings_)) {
-    if (auto started = backend_.start_engine(*first); !started) {
-      engine_failure_ = started.error();
-    } else {
-      mark_startup(StartupMark::engine_started);
-    }
+  const WindowDefinition* first = first_at_startup(settings_);
+  if (first == nullptr) {
+    return;
+  }
+  if (auto started = backend_.start_engine(*first); !started) {
+    engine_failure_ = started.error();
+    return;
+  }
+  mark_startup(StartupMark::engine_started);
+  // The first page's load goes ahead of its window; a page that does not resolve is the
+  // launch's to report.
+  if (auto page = page_url(first->page_address, settings_.build.base_page_address)) {
+    backend_.preload(*first, page.value());
   }
 }
 
 void Core::launch() {
   prepare();
-  if (!launch_allowed(*lock_)) {
+  if (!lock_web_data()) {
     backend_.activate_running_instance();
     std::cerr << already_running_line(settings_.package.name) << std::endl;
     backend_.exit_loop(0);

@@ -18,7 +18,11 @@ Result<void> run(Builder builder, AppSettings settings) {
   int status = 0;
   {
     Core core(builder, std::move(settings), *backend.value(), bridge_key.value());
-    status = backend.value()->run(core);
+    auto ran = backend.value()->run(core);
+    if (!ran) {
+      return ran.error();
+    }
+    status = ran.value();
     core.exiting();
   }
   backend.value().reset();

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace mt::shell {
+
+// How long a launch that found the web data held waits for the running process to be reachable,
+// when both started together, and how often it looks.
+inline constexpr std::chrono::milliseconds kRunningInstanceWait{2000};
+inline constexpr std::chrono::milliseconds kRunningInstancePoll{50};
 
 // A process of the application as the system lists it.
 struct RunningInstance {

@@ -18,6 +18,8 @@ std::string_view startup_mark_name(StartupMark mark) {
       return "load-requested";
     case StartupMark::window_shown:
       return "window-shown";
+    case StartupMark::bus_registered:
+      return "bus-registered";
   }
   return "unknown";
 }

@@ -39,7 +39,7 @@ class CocoaBackend final : public Backend {
   CocoaBackend& operator=(const CocoaBackend&) = delete;
 
   // backend.mm
-  int run(Core& core) override;
+  Result<int> run(Core& core) override;
   void exit_loop(int status) override;
   void set_zoom(WindowId id, double factor) override;
   std::optional<std::string> current_url(WindowId id) override;
@@ -62,6 +62,7 @@ class CocoaBackend final : public Backend {
   Result<void> set_app_icon(const std::vector<std::uint8_t>& png) override;
   // engine.mm
   Result<void> start_engine(const WindowDefinition& definition) override;
+  void preload(const WindowDefinition& definition, const Url& page) override;
   void allow_development_certificate(const std::string& host) override;
   // load.mm
   void reload(WindowId id) override;

@@ -29,7 +29,7 @@ CocoaBackend::~CocoaBackend() {
   }
 }
 
-int CocoaBackend::run(Core& core) {
+Result<int> CocoaBackend::run(Core& core) {
   core_ = &core;
   NSApplication* app = NSApplication.sharedApplication;
   // AppKit would otherwise add tab items to the View and Window menus.

@@ -33,8 +33,18 @@ GtkBackend::GtkBackend(const std::string& app_identifier, const std::string& ico
     // and ends with status 0. Without a session bus the toolkit runs every launch on its own,
     // and the lock on the web data keeps a second one out.
     : app_(gtk_application_new(app_identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS)),
+      icon_name_(icon_name),
       context_(context) {
   g_signal_connect(app_, "activate", G_CALLBACK(&GtkBackend::on_activate), this);
+}
+
+// Only a launch that holds the web data starts the toolkit before its loop: the engine's web
+// view needs it.
+Result<void> GtkBackend::start_toolkit() {
+  if (!gtk_init_check()) {
+    return Error{"cannot open a display"};
+  }
+  mark_startup(StartupMark::toolkit_ready);
   // GTK 4 takes window icons only by name from an icon theme: the artwork is built into the
   // program as a hicolor theme under the package's name, which installed packages use too. The
   // theme must know it before any window exists: a theme changed later still answers the
@@ -44,7 +54,8 @@ GtkBackend::GtkBackend(const std::string& app_identifier, const std::string& ico
                                    "/com/marvektolin/desktop/icons/hicolor");
   // Named before the window is shown, which makes its icon list then: otherwise the taskbar
   // shows the toolkit's stand-in until the launch sets the icon.
-  gtk_window_set_default_icon_name(icon_name.c_str());
+  gtk_window_set_default_icon_name(icon_name_.c_str());
+  return {};
 }
 
 GtkBackend::~GtkBackend() {
@@ -53,14 +64,30 @@ GtkBackend::~GtkBackend() {
   }
   timers_.clear();
   slots_.clear();
+  if (preloaded_view_ != nullptr) {
+    g_object_unref(preloaded_view_);
+  }
   g_object_unref(app_);
   g_object_unref(context_);
 }
 
-int GtkBackend::run(Core& core) {
+// The launch that holds the web data starts the engine and the first page's load at once, and
+// registers on the session bus while the engine starts them: the bus round trip is off the path
+// to the first page. One that does not hold it starts nothing of the engine and hands itself to
+// the running process on the bus.
+Result<int> GtkBackend::run(Core& core) {
   core_ = &core;
-  core.prepare();
   g_set_application_name(core.settings().package.name.c_str());
+  const bool holds_web_data = core.lock_web_data();
+  if (holds_web_data) {
+    if (auto started = start_toolkit(); !started) {
+      return started.error();
+    }
+    core.prepare();
+  }
+  if (auto registered = register_on_bus(holds_web_data); !registered) {
+    return registered.error();
+  }
   // A log-out, a plain kill or Ctrl-C in a terminal ends the application like Quit.
   const guint term = g_unix_signal_add(SIGTERM, &GtkBackend::on_quit_signal, this);
   const guint interrupt = g_unix_signal_add(SIGINT, &GtkBackend::on_quit_signal, this);
@@ -149,10 +176,6 @@ Result<std::unique_ptr<Backend>> make_platform_backend(const AppSettings& settin
   }
 #endif
   gtk::choose_renderer(levers.cpu_painting);
-  if (!gtk_init_check()) {
-    return Error{"cannot open a display"};
-  }
-  mark_startup(StartupMark::toolkit_ready);
   return std::unique_ptr<Backend>(new gtk::GtkBackend(settings.identity.identifier,
                                                       std::string(settings.package.package_name),
                                                       gtk::apply_levers(levers)));

@@ -31,7 +31,7 @@ class GtkBackend final : public Backend {
   GtkBackend& operator=(const GtkBackend&) = delete;
 
   // backend.cpp
-  int run(Core& core) override;
+  Result<int> run(Core& core) override;
   void exit_loop(int status) override;
   void set_zoom(WindowId id, double factor) override;
   std::optional<std::string> current_url(WindowId id) override;
@@ -50,6 +50,7 @@ class GtkBackend final : public Backend {
   Result<void> set_app_icon(const std::vector<std::uint8_t>& png) override;
   // engine.cpp
   Result<void> start_engine(const WindowDefinition& definition) override;
+  void preload(const WindowDefinition& definition, const Url& page) override;
   void allow_development_certificate(const std::string& host) override;
   // load.cpp
   void reload(WindowId id) override;
@@ -91,9 +92,11 @@ class GtkBackend final : public Backend {
   Slot* active() const;
 
   // backend.cpp
+  Result<void> start_toolkit();
   static gboolean on_quit_signal(gpointer self);
   static void on_network_changed(GNetworkMonitor* monitor, gboolean available, gpointer self);
   // instance.cpp
+  Result<void> register_on_bus(bool holds_web_data);
   static void on_activate(GtkApplication* app, gpointer self);
   // menu.cpp
   void perform(MenuAction action);
@@ -106,6 +109,8 @@ class GtkBackend final : public Backend {
   // engine.cpp: the network session every web view shares, made once, and the web view itself.
   Result<void> open_session(bool ephemeral);
   WebKitWebView* make_web_view(const WindowDefinition& definition);
+  // The web view made, its page already asked for, by `preload` for the window `label`.
+  WebKitWebView* preloaded(const std::string& label);
   static void on_download(WebKitNetworkSession* session, WebKitDownload* download, gpointer data);
   static gboolean on_download_destination(WebKitDownload* download, gchar* name, gpointer data);
   static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer data);
@@ -124,7 +129,8 @@ class GtkBackend final : public Backend {
                                         WebKitWebProcessTerminationReason reason, gpointer slot);
   // bridge.cpp
   void register_schemes();
-  void add_command_bridge(Slot& slot);
+  void add_command_bridge(WebKitWebView* view);
+  void connect_command_bridge(Slot& slot);
   static void on_command_request(WebKitURISchemeRequest* request, gpointer self);
   static void on_app_file_request(WebKitURISchemeRequest* request, gpointer self);
   static void on_script_message(WebKitUserContentManager* manager, JSCValue* message,
@@ -143,6 +149,9 @@ class GtkBackend final : public Backend {
   void cancel_timers(WindowId id);
 
   GtkApplication* app_;
+  std::string icon_name_;
+  std::string preloaded_label_;
+  WebKitWebView* preloaded_view_ = nullptr;
   WebKitWebContext* context_;
   Core* core_ = nullptr;
   AboutInfo about_;

@@ -1,11 +1,62 @@
 #include <algorithm>
+#include <chrono>
 
 #include "shell/core.h"
 #include "shell/gtk/backend.h"
+#include "shell/running_instance.h"
+#include "shell/startup_timeline.h"
 #include "shell/web_data_paths.h"
 
 // One instance: the lock on the web data, and the later launches the session bus hands over.
 namespace mt::shell::gtk {
+namespace {
+
+bool name_has_owner(GDBusConnection* bus, const char* name) {
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+      g_variant_new("(s)", name), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE,
+      static_cast<int>(kRunningInstanceWait.count()), nullptr, nullptr);
+  gboolean owned = FALSE;
+  if (reply != nullptr) {
+    g_variant_get(reply, "(b)", &owned);
+    g_variant_unref(reply);
+  }
+  return owned != FALSE;
+}
+
+// A process that holds the web data registers on the bus only once its engine is under way: when
+// both start together, this one waits a short while for that one's name rather than take it.
+void wait_for_running_name(const char* name) {
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (bus == nullptr) {
+    return;
+  }
+  const auto until = std::chrono::steady_clock::now() + kRunningInstanceWait;
+  while (!name_has_owner(bus, name) && std::chrono::steady_clock::now() < until) {
+    g_usleep(static_cast<gulong>(
+        std::chrono::duration_cast<std::chrono::microseconds>(kRunningInstancePoll).count()));
+  }
+  g_object_unref(bus);
+}
+
+}  // namespace
+
+// Without a session bus the toolkit runs every launch on its own, and the lock on the web data
+// keeps a second one out. A bus that refuses the name is the launch's failure.
+Result<void> GtkBackend::register_on_bus(bool holds_web_data) {
+  if (!holds_web_data) {
+    wait_for_running_name(g_application_get_application_id(G_APPLICATION(app_)));
+  }
+  GError* error = nullptr;
+  if (!g_application_register(G_APPLICATION(app_), nullptr, &error)) {
+    Error failure{std::string("cannot register on the session bus: ") +
+                  (error == nullptr ? "no reason given" : error->message)};
+    g_clear_error(&error);
+    return failure;
+  }
+  mark_startup(StartupMark::bus_registered);
+  return {};
+}
 
 LockOutcome GtkBackend::lock_web_data() {
   const WebDataPaths paths =

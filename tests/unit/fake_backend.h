@@ -18,11 +18,16 @@ class FakeBackend : public shell::Backend {
     double factor;
   };
 
-  int run(shell::Core& core) override {
+  Result<int> run(shell::Core& core) override {
+    launch(core);
+    return 0;
+  }
+
+  // What `run` does, for tests that need no status.
+  void launch(shell::Core& core) {
     core_ = &core;
     core.prepare();
     core.launch();
-    return 0;
   }
 
   Result<void> start_engine(const WindowDefinition& definition) override {
@@ -31,6 +36,10 @@ class FakeBackend : public shell::Backend {
       return Error{"no engine for you"};
     }
     return {};
+  }
+
+  void preload(const WindowDefinition& definition, const Url& page) override {
+    events.push_back("preload " + definition.label + " " + page.text());
   }
 
   shell::LockOutcome lock_web_data() override {

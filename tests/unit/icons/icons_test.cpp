@@ -180,12 +180,12 @@ TEST(AppIconAtLaunch, IsSetAfterTheSetupHook) {
   test::FakeBackend backend;
   shell::Core core(shell::Builder::make_default().enable_default_menu(false), test::test_settings(),
                    backend, test::test_key());
-  backend.run(core);
+  backend.launch(core);
   // Last, once the window shows: nothing of the page waits for it.
-  ASSERT_EQ(backend.events.size(), 5U);
-  EXPECT_EQ(backend.events[3], "show main 1");
+  ASSERT_EQ(backend.events.size(), 6U);
+  EXPECT_EQ(backend.events[4], "show main 1");
   EXPECT_EQ(
-      backend.events[4],
+      backend.events[5],
       "app icon " +
           std::to_string(
               icns_png_up_to(application_icon_icns(), shell::Core::kAppIconPixels).value().size()));
@@ -202,7 +202,7 @@ TEST(AppIconAtLaunchDeathTest, AnIconThatCannotBeDecodedAborts) {
     backend.fail_icon = backend_refuses;
     shell::Core core(shell::Builder::make_default(), std::move(settings), backend,
                      test::test_key());
-    backend.run(core);
+    backend.launch(core);
   };
   EXPECT_DEATH(launch(true, false), "^thread 'main' failed: Failed to setup app: creating icon\n$");
   EXPECT_DEATH(launch(false, true), "^thread 'main' failed: Failed to setup app: creating icon\n$");

@@ -341,7 +341,7 @@ TEST(FailurePageText, TheCountdownScriptCarriesOnlyItsNumber) {
 class CoreLoadFailure : public testing::Test {
  protected:
   void SetUp() override {
-    backend_.run(core_);
+    backend_.launch(core_);
     backend_.events.clear();
   }
 
@@ -472,7 +472,7 @@ TEST_F(CoreLoadFailure, EveryWayAnAttemptEndsLeadsToThePageOrTheNextAttempt) {
     test::FakeBackend backend;
     shell::Core core{shell::Builder::make_default(), test::test_settings(), backend,
                      test::test_key()};
-    backend.run(core);
+    backend.launch(core);
     backend.urls[main_] = "https://app.example.test/";
     load_failed(core, main_, failed_load("https://app.example.test/"), start_);
     core.timer_fired(shell::Timer::retry, main_, start_ + 2s);
@@ -501,7 +501,7 @@ TEST_F(CoreLoadFailure, NeverSendsAFailedFormAgainUnasked) {
     test::FakeBackend backend;
     shell::Core core{shell::Builder::make_default(), test::test_settings(), backend,
                      test::test_key()};
-    backend.run(core);
+    backend.launch(core);
     backend.events.clear();
     load_failed(core, main_, failed_load("https://app.example.test/send", Reason::no_answer, method),
                      start_);

@@ -128,7 +128,7 @@ class CoreNavigation : public testing::Test {
  protected:
   void SetUp() override {
     g_drags.clear();
-    backend_.run(core_);
+    backend_.launch(core_);
     backend_.events.clear();
   }
 

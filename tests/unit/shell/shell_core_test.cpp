@@ -64,7 +64,7 @@ TEST_F(ShellCore, CreatesTheMainWindowThenRunsTheSetupHookOnce) {
   Core core = make_core(Builder::make_default().setup(&recording_setup));
   core.launch();
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "start engine for main",
-                                                       "create main https://app.example.test/",
+                                                       "preload main https://app.example.test/", "create main https://app.example.test/",
                                                        "menu", "show main 1", app_icon_event()}));
   EXPECT_EQ(g_seen, (std::vector<std::string>{"setup finds main"}));
 }
@@ -74,11 +74,12 @@ TEST_F(ShellCore, CreatesTheMainWindowThenRunsTheSetupHookOnce) {
 TEST_F(ShellCore, StartsTheEngineAndTheLoadBeforeTheRestOfTheWindow) {
   Core core = make_core(Builder::make_default().setup(&ordered_setup));
   core.prepare();
-  EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "start engine for main"}));
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "start engine for main",
+                                                       "preload main https://app.example.test/"}));
   core.launch();
   EXPECT_EQ(backend_.events,
             (std::vector<std::string>{
-                "lock", "start engine for main", "create main https://app.example.test/",
+                "lock", "start engine for main", "preload main https://app.example.test/", "create main https://app.example.test/",
                 "setup hook finds main", "menu", "show main 1", app_icon_event()}));
 }
 
@@ -119,7 +120,7 @@ TEST_F(ShellCore, ResolvesAPackagedPageAgainstTheBaseAddress) {
   core.launch();
   EXPECT_EQ(backend_.events,
             (std::vector<std::string>{"lock", "start engine for main",
-                                      "create main https://app.example.test/index.html", "menu",
+                                      "preload main https://app.example.test/index.html", "create main https://app.example.test/index.html", "menu",
                                       "show main 1", app_icon_event()}));
 }
 
@@ -138,6 +139,7 @@ TEST_F(ShellCoreDeathTest, AbortsAtLaunchWhenTheEngineCannotStart) {
   backend_.fail_engine = true;
   Core core = make_core(Builder::make_default().setup(&ordered_setup));
   core.prepare();
+  // Nothing is loaded on an engine that did not start.
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "start engine for main"}));
   EXPECT_TRUE(core.windows().empty());
   EXPECT_EXIT(core.launch(), testing::KilledBySignal(SIGABRT),
@@ -219,7 +221,7 @@ TEST_F(ShellCore, HandlesOfAGoneWindowDoNothing) {
   EXPECT_TRUE(backend_.zooms.empty());
   EXPECT_EQ(backend_.events,
             (std::vector<std::string>{"lock", "start engine for main",
-                                      "create main https://app.example.test/", "menu",
+                                      "preload main https://app.example.test/", "create main https://app.example.test/", "menu",
                                       "show main 1", app_icon_event(), "exit 0"}));
 }
 
@@ -246,7 +248,7 @@ TEST_F(ShellCore, APreparedLaunchWhoseDataAnotherProcessHoldsStartsNothing) {
     Core core(Builder::make_default().setup(&recording_setup), test::test_settings(), backend,
               test::test_key());
     testing::internal::CaptureStderr();
-    EXPECT_EQ(backend.run(core), 0);
+    EXPECT_EQ(backend.run(core).value(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Marvek Tolin is already running\n");
     EXPECT_EQ(backend.events, (std::vector<std::string>{"lock", "activate other", "exit 0"}));
     EXPECT_TRUE(g_seen.empty());
@@ -261,7 +263,7 @@ TEST_F(ShellCore, ALockThatCannotBeMadeDoesNotStopTheLaunch) {
   core.launch();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "start engine for main",
-                                                       "create main https://app.example.test/",
+                                                       "preload main https://app.example.test/", "create main https://app.example.test/",
                                                        "menu", "show main 1", app_icon_event()}));
 }
 

@@ -34,7 +34,7 @@ TEST(StartupTimeline, NamesTheMarksAsTheBenchReadsThem) {
   }
   EXPECT_EQ(names, (std::vector<std::string_view>{
                        "program-entered", "toolkit-ready", "launch-allowed", "engine-started",
-                       "window-created", "load-requested", "window-shown"}));
+                       "window-created", "load-requested", "window-shown", "bus-registered"}));
 }
 
 }  // namespace
