@@ -11,9 +11,24 @@ import shutil
 import subprocess
 import tempfile
 
+# The system's own session configuration, and a rule above every other that no one may own the
+# name.
+DENYING_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <include>/usr/share/dbus-1/session.conf</include>
+  <policy context="mandatory">
+    <deny own="{name}"/>
+  </policy>
+</busconfig>
+"""
+
 
 class SessionBus:
-    def __init__(self):
+    """`denied_name`: a name the bus refuses to let anyone own."""
+
+    def __init__(self, denied_name=None):
+        self.denied_name = denied_name
         self.address = None
         self._daemon = None
         self._runtime = None
@@ -22,8 +37,14 @@ class SessionBus:
         if shutil.which("dbus-daemon") is None:
             raise RuntimeError("dbus-daemon is not installed")
         self._runtime = tempfile.mkdtemp(prefix="mt-bus-")
+        config = ["--session"]
+        if self.denied_name is not None:
+            path = os.path.join(self._runtime, "session.conf")
+            with open(path, "w") as file:
+                file.write(DENYING_CONFIG.format(name=self.denied_name))
+            config = [f"--config-file={path}"]
         self._daemon = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--print-address"],
+            ["dbus-daemon", *config, "--nofork", "--print-address"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
             env=dict(os.environ, XDG_RUNTIME_DIR=self._runtime),
             # Stopped by whoever started it, after the programs that use it.

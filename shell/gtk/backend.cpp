@@ -28,13 +28,13 @@ GLogWriterOutput discard_log(GLogLevelFlags /*level*/, const GLogField* /*fields
 }  // namespace
 
 GtkBackend::GtkBackend(const std::string& app_identifier, const std::string& icon_name,
-                       WebKitWebContext* context)
+                       const EngineLevers& levers)
     // Unique on the session bus: a second launch hands its activation to the running process
     // and ends with status 0. Without a session bus the toolkit runs every launch on its own,
     // and the lock on the web data keeps a second one out.
     : app_(gtk_application_new(app_identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS)),
       icon_name_(icon_name),
-      context_(context) {
+      levers_(levers) {
   g_signal_connect(app_, "activate", G_CALLBACK(&GtkBackend::on_activate), this);
 }
 
@@ -45,6 +45,8 @@ Result<void> GtkBackend::start_toolkit() {
     return Error{"cannot open a display"};
   }
   mark_startup(StartupMark::toolkit_ready);
+  // The engine's context reads the display.
+  context_ = apply_levers(levers_);
   // GTK 4 takes window icons only by name from an icon theme: the artwork is built into the
   // program as a hicolor theme under the package's name, which installed packages use too. The
   // theme must know it before any window exists: a theme changed later still answers the
@@ -68,7 +70,9 @@ GtkBackend::~GtkBackend() {
     g_object_unref(preloaded_view_);
   }
   g_object_unref(app_);
-  g_object_unref(context_);
+  if (context_ != nullptr) {
+    g_object_unref(context_);
+  }
 }
 
 // The launch that holds the web data starts the engine and the first page's load at once, and
@@ -178,7 +182,7 @@ Result<std::unique_ptr<Backend>> make_platform_backend(const AppSettings& settin
   gtk::choose_renderer(levers.cpu_painting);
   return std::unique_ptr<Backend>(new gtk::GtkBackend(settings.identity.identifier,
                                                       std::string(settings.package.package_name),
-                                                      gtk::apply_levers(levers)));
+                                                      levers));
 }
 
 }  // namespace mt::shell

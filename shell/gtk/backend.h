@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/backend.h"
+#include "shell/gtk/engine_levers.h"
 #include "shell/instance_lock.h"
 
 namespace mt::shell::gtk {
@@ -23,9 +24,9 @@ class WebSession;
 // bridge, media, dialogs, drops, menu, instance, engine, timers.
 class GtkBackend final : public Backend {
  public:
-  // Takes `context`, the engine context every web view uses.
+  // `levers`: how the engine context every web view uses is made, once the toolkit has started.
   GtkBackend(const std::string& app_identifier, const std::string& icon_name,
-             WebKitWebContext* context);
+             const EngineLevers& levers);
   ~GtkBackend() override;
   GtkBackend(const GtkBackend&) = delete;
   GtkBackend& operator=(const GtkBackend&) = delete;
@@ -152,7 +153,8 @@ class GtkBackend final : public Backend {
   std::string icon_name_;
   std::string preloaded_label_;
   WebKitWebView* preloaded_view_ = nullptr;
-  WebKitWebContext* context_;
+  EngineLevers levers_;
+  WebKitWebContext* context_ = nullptr;
   Core* core_ = nullptr;
   AboutInfo about_;
   bool launched_ = false;

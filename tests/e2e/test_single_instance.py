@@ -2,9 +2,18 @@
 
 import os
 import signal
+import sys
+import time
 import unittest
+from pathlib import Path
 
 from harness import TITLE, AppTestCase, wait_until
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
+from session_bus import SessionBus  # noqa: E402
+
+# The test build's application identifier, its name on the session bus.
+APP_ID = "com.marvektolin.test.desktop"
 
 KEPT = {"cookie": "kept", "stored": "kept", "database": "kept"}
 # No bus address at all. (An address whose socket is gone is another matter: the engine's
@@ -74,6 +83,22 @@ class SingleInstance(AppTestCase):
         self.report("blank")
         self.assertEqual(self.finish_quietly(process), (0, []))
 
+    def test_two_launches_started_together_leave_one_window_and_one_process(self):
+        self.serve_start_page("storage.html")
+        launches = [self.launch(), self.launch()]
+        ended = wait_until(lambda: [p for p in launches if p.poll() is not None],
+                           timeout=30, what="one of the two launches to end")
+        self.assertEqual(len(ended), 1)
+        # The one without the web data waited for the other's name and handed itself over.
+        self.assertEqual(self.finish(ended[0], timeout=5), (0, ""))
+        running = next(p for p in launches if p is not ended[0])
+        self.main_window()
+        self.report("storage-found")
+        time.sleep(1)
+        self.assertEqual(len(self.windows()), 1)
+        self.assertIsNone(running.poll())
+        self.assertEqual(self.finish_quietly(running), (0, []))
+
     def test_a_launch_after_the_first_was_killed_starts_normally(self):
         first, _window = self.start_with_data_written()
         os.kill(first.pid, signal.SIGKILL)
@@ -84,6 +109,26 @@ class SingleInstance(AppTestCase):
                 seen = self.report("storage-found")
                 self.assertEqual({name: seen[name] for name in KEPT}, KEPT)
                 self.assertEqual(self.finish_quietly(process), (0, []))
+
+
+class RefusingBus(AppTestCase):
+    """A session bus that will not let the application own its name."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.bus.stop()
+        cls.bus = SessionBus(denied_name=APP_ID).start()
+
+    def test_a_bus_that_refuses_the_name_ends_the_launch_with_101(self):
+        process = self.launch()
+        status, stderr = self.finish(process, timeout=30)
+        self.assertEqual(status, 101)
+        lines = host_lines(stderr)
+        self.assertEqual(len(lines), 1, stderr)
+        self.assertIn("error while running Marvek Tolin desktop application: "
+                      "cannot register on the session bus: ", lines[0])
+        self.assertEqual(self.xdo("search", "--onlyvisible", "--name", f"^{TITLE}$").split(), [])
 
 
 if __name__ == "__main__":
