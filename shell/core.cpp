@@ -100,12 +100,12 @@ Core::Frame* Core::frame(WindowId id) {
   auto found = frames_.find(id);
   if (found == frames_.end()) {
     found = frames_
-                .try_emplace(id, Frame{{},
-                                       {},
-                                       Recovery(settings_.package.name,
-                                                settings_.build.base_page_address),
-                                       {},
-                                       {}})
+                .try_emplace(
+                    id, Frame{{},
+                              {},
+                              Recovery(settings_.package.name, settings_.build.base_page_address),
+                              {},
+                              {}})
                 .first;
   }
   return &found->second;

@@ -61,9 +61,9 @@ struct CertificateRefused {
 // The web view's content process ended.
 struct ContentProcessEnded {};
 
-using EngineEvent = std::variant<NavigationAsked, LoadBegan, LoadCommitted, LoadFinished,
-                                 LoadFailed, LoadSuperseded, CertificateRefused,
-                                 ContentProcessEnded>;
+using EngineEvent =
+    std::variant<NavigationAsked, LoadBegan, LoadCommitted, LoadFinished, LoadFailed,
+                 LoadSuperseded, CertificateRefused, ContentProcessEnded>;
 
 // What the engine is told after an event, where it asks: `handled` when the host took care of it
 // (a failure: no error page of the engine's; a refused certificate: trusted and loaded again),

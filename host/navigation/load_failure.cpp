@@ -158,7 +158,8 @@ FailedLoadOutcome failure_outcome_nsurl(EngineError error, bool network_availabl
 }
 
 FailedLoadOutcome failure_outcome(EngineError error, bool network_available) {
-  const bool macos = error.domain == "NSURLErrorDomain" || error.domain == "kCFErrorDomainCFNetwork" ||
+  const bool macos = error.domain == "NSURLErrorDomain" ||
+                     error.domain == "kCFErrorDomainCFNetwork" ||
                      error.domain == "WebKitErrorDomain";
   return macos ? failure_outcome_nsurl(error, network_available)
                : failure_outcome_glib(error, network_available);

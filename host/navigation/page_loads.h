@@ -22,9 +22,7 @@ class PageLoads {
   void host_load(bool host_page);
 
   // The engine asks whether a navigation to `address` with `method` may go ahead.
-  void asked(std::string_view address, std::string_view method) {
-    methods_.asked(address, method);
-  }
+  void asked(std::string_view address, std::string_view method) { methods_.asked(address, method); }
   // The method of the latest navigation to `address`; empty when the engine did not say.
   std::string_view method_of(std::string_view address) const { return methods_.method_of(address); }
 

@@ -31,10 +31,14 @@ RecoveryActions Recovery::failed(std::string_view address, std::string_view meth
   const bool own = same_origin(Origin::of(url.value()), Origin::of(start_page_));
   const bool repeatable = repeatable_method(method);
   retry_.failed(url.value().text(), own && repeatable, now);
-  return show_failure(FailurePage{app_name_, reason, url.value().host(), url.value().text(),
-                                  repeatable, own && repeatable ? std::string() : start_page_.text(),
-                                  std::string(engine_message), std::nullopt},
-                      now);
+  // The engine's words show only where the reason is none of the named ones: two failures for
+  // the same named reason say the same, whatever the engine called them.
+  const std::string_view words = reason == LoadFailureReason::other ? engine_message : "";
+  return show_failure(
+      FailurePage{app_name_, reason, url.value().host(), url.value().text(), repeatable,
+                  own && repeatable ? std::string() : start_page_.text(),
+                  std::string(engine_message), std::nullopt},
+      now);
 }
 
 RecoveryActions Recovery::ended(Clock::time_point now) {
@@ -148,8 +152,8 @@ RecoveryAction Recovery::schedule(Clock::time_point now) const {
   if (!next) {
     return recovery::ScheduleRetry{};
   }
-  return recovery::ScheduleRetry{std::chrono::ceil<std::chrono::milliseconds>(
-      std::max(*next - now, Clock::duration::zero()))};
+  return recovery::ScheduleRetry{
+      std::chrono::ceil<std::chrono::milliseconds>(std::max(*next - now, Clock::duration::zero()))};
 }
 
 }  // namespace mt

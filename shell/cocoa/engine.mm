@@ -1,10 +1,9 @@
-#import "shell/cocoa/backend.h"
-
 #import <Security/Security.h>
 
 #include "host/bridge/bridge_names.h"
 #include "host/engine_preferences.h"
 #include "host/trust/server_trust.h"
+#import "shell/cocoa/backend.h"
 #import "shell/cocoa/bridge.h"
 #import "shell/cocoa/drops.h"
 #import "shell/cocoa/load.h"

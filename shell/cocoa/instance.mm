@@ -1,8 +1,7 @@
-#import "shell/cocoa/backend.h"
-
 #include <filesystem>
 #include <vector>
 
+#import "shell/cocoa/backend.h"
 #include "shell/cocoa/ns_text.h"
 #include "shell/core.h"
 #include "shell/running_instance.h"

@@ -1,8 +1,8 @@
 #import "shell/cocoa/media.h"
 
+#include "common/origin.h"
 #include "host/macos/mac_media_capture.h"
 #import "shell/cocoa/backend.h"
-#include "common/origin.h"
 #include "shell/cocoa/ns_text.h"
 #include "shell/core.h"
 #include "shell/media_capture.h"

@@ -1,10 +1,9 @@
 #import "shell/cocoa/menu.h"
 
-#import "shell/cocoa/backend.h"
-
 #include <string>
 
 #include "host/menu/mac_menu.h"
+#import "shell/cocoa/backend.h"
 #include "shell/cocoa/ns_text.h"
 
 @implementation MTAboutTarget {

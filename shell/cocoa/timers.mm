@@ -1,5 +1,4 @@
 #import "shell/cocoa/backend.h"
-
 #include "shell/core.h"
 
 // The core's timers, each a one-off timer on the main run loop that reports back when it fires.

@@ -180,9 +180,8 @@ Result<std::unique_ptr<Backend>> make_platform_backend(const AppSettings& settin
   }
 #endif
   gtk::choose_renderer(levers.cpu_painting);
-  return std::unique_ptr<Backend>(new gtk::GtkBackend(settings.identity.identifier,
-                                                      std::string(settings.package.package_name),
-                                                      levers));
+  return std::unique_ptr<Backend>(new gtk::GtkBackend(
+      settings.identity.identifier, std::string(settings.package.package_name), levers));
 }
 
 }  // namespace mt::shell

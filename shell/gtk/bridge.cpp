@@ -30,7 +30,6 @@ std::string read_body(WebKitURISchemeRequest* request) {
   return body;
 }
 
-
 HttpRequest read_scheme_request(WebKitURISchemeRequest* request) {
   HttpRequest read;
   const char* method = webkit_uri_scheme_request_get_http_method(request);
@@ -99,9 +98,9 @@ void GtkBackend::register_schemes() {
 // native message channel beside it.
 void GtkBackend::add_command_bridge(WebKitWebView* view) {
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
-  WebKitUserScript* user_script = webkit_user_script_new(
-      core_->page_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* user_script =
+      webkit_user_script_new(core_->page_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, user_script);
   webkit_user_script_unref(user_script);
   webkit_user_content_manager_register_script_message_handler(

@@ -140,7 +140,8 @@ void show_offer(Watch* watch, WebKitScriptDialog* dialog) {
   GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
   gtk_widget_set_halign(buttons, GTK_ALIGN_END);
   if (type != WEBKIT_SCRIPT_DIALOG_ALERT) {
-    gtk_box_append(GTK_BOX(buttons), offer_button(mnemonic(kCancelText).c_str(), G_CALLBACK(&on_offer_cancel), offer));
+    gtk_box_append(GTK_BOX(buttons), offer_button(mnemonic(kCancelText).c_str(),
+                                                  G_CALLBACK(&on_offer_cancel), offer));
   }
   GtkWidget* ok = offer_button(mnemonic(kOkText).c_str(), G_CALLBACK(&on_offer_ok), offer);
   gtk_box_append(GTK_BOX(buttons), ok);
@@ -279,7 +280,6 @@ void choose_files(GtkWindow* parent, WebKitFileChooserRequest* request) {
   g_signal_connect(dialog, "response", G_CALLBACK(on_response), g_object_ref(request));
   gtk_window_present(GTK_WINDOW(dialog));
 }
-
 
 // Puts the page's alert, confirm and prompt dialogs in `view` under the dialog-flood rule
 // (DialogFlood) for as long as the view lives. The engine shows its own dialogs; the host steps

@@ -4,11 +4,11 @@
 
 #include "host/engine_preferences.h"
 #include "host/navigation/navigation_policy.h"
+#include "settings/host_look.h"
 #include "shell/core.h"
 #include "shell/gtk/backend.h"
 #include "shell/startup_timeline.h"
 #include "shell/web_data_paths.h"
-#include "settings/host_look.h"
 
 namespace mt::shell::gtk {
 namespace {

@@ -1,8 +1,8 @@
 #include <functional>
 #include <string>
 
-#include "host/menu/linux_menu.h"
 #include "host/dialogs/dialog_texts.h"
+#include "host/menu/linux_menu.h"
 #include "shell/core.h"
 #include "shell/gtk/backend.h"
 
@@ -165,7 +165,8 @@ void GtkBackend::perform(MenuAction action) {
 
 void GtkBackend::show_about(GtkWindow* parent) const {
   gtk_show_about_dialog(parent, "program-name", about_.name.c_str(), "version",
-                        about_.version.c_str(), "title", about_window_title(about_.name).c_str(), nullptr);
+                        about_.version.c_str(), "title", about_window_title(about_.name).c_str(),
+                        nullptr);
 }
 
 }  // namespace mt::shell::gtk

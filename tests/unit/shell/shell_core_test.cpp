@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <csignal>
 
-#include "tests/unit/fake_backend.h"
 #include "host/icons/icns.h"
 #include "settings/artwork.h"
 #include "shell/core.h"
 #include "shell/memory_release.h"
+#include "tests/unit/fake_backend.h"
 #include "tests/unit/test_settings.h"
 
 namespace mt::shell {
@@ -63,9 +63,10 @@ class ShellCore : public testing::Test {
 TEST_F(ShellCore, CreatesTheMainWindowThenRunsTheSetupHookOnce) {
   Core core = make_core(Builder::make_default().setup(&recording_setup));
   core.launch();
-  EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "start engine for main",
-                                                       "preload main https://app.example.test/", "create main https://app.example.test/",
-                                                       "menu", "show main 1", app_icon_event()}));
+  EXPECT_EQ(backend_.events,
+            (std::vector<std::string>{
+                "lock", "start engine for main", "preload main https://app.example.test/",
+                "create main https://app.example.test/", "menu", "show main 1", app_icon_event()}));
   EXPECT_EQ(g_seen, (std::vector<std::string>{"setup finds main"}));
 }
 
@@ -79,8 +80,9 @@ TEST_F(ShellCore, StartsTheEngineAndTheLoadBeforeTheRestOfTheWindow) {
   core.launch();
   EXPECT_EQ(backend_.events,
             (std::vector<std::string>{
-                "lock", "start engine for main", "preload main https://app.example.test/", "create main https://app.example.test/",
-                "setup hook finds main", "menu", "show main 1", app_icon_event()}));
+                "lock", "start engine for main", "preload main https://app.example.test/",
+                "create main https://app.example.test/", "setup hook finds main", "menu",
+                "show main 1", app_icon_event()}));
 }
 
 // However the platform gets there: prepared before its loop, or only at launch.
@@ -120,7 +122,8 @@ TEST_F(ShellCore, ResolvesAPackagedPageAgainstTheBaseAddress) {
   core.launch();
   EXPECT_EQ(backend_.events,
             (std::vector<std::string>{"lock", "start engine for main",
-                                      "preload main https://app.example.test/index.html", "create main https://app.example.test/index.html", "menu",
+                                      "preload main https://app.example.test/index.html",
+                                      "create main https://app.example.test/index.html", "menu",
                                       "show main 1", app_icon_event()}));
 }
 
@@ -221,7 +224,8 @@ TEST_F(ShellCore, HandlesOfAGoneWindowDoNothing) {
   EXPECT_TRUE(backend_.zooms.empty());
   EXPECT_EQ(backend_.events,
             (std::vector<std::string>{"lock", "start engine for main",
-                                      "preload main https://app.example.test/", "create main https://app.example.test/", "menu",
+                                      "preload main https://app.example.test/",
+                                      "create main https://app.example.test/", "menu",
                                       "show main 1", app_icon_event(), "exit 0"}));
 }
 
@@ -262,9 +266,10 @@ TEST_F(ShellCore, ALockThatCannotBeMadeDoesNotStopTheLaunch) {
   testing::internal::CaptureStderr();
   core.launch();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "start engine for main",
-                                                       "preload main https://app.example.test/", "create main https://app.example.test/",
-                                                       "menu", "show main 1", app_icon_event()}));
+  EXPECT_EQ(backend_.events,
+            (std::vector<std::string>{
+                "lock", "start engine for main", "preload main https://app.example.test/",
+                "create main https://app.example.test/", "menu", "show main 1", app_icon_event()}));
 }
 
 TEST(Builder, StartsWithTheShellDefaultsAndReplacesHooks) {
