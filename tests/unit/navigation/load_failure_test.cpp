@@ -444,9 +444,7 @@ TEST_F(CoreLoadFailure, EveryWayAnAttemptEndsLeadsToThePageOrTheNextAttempt) {
     bool network_back_loads;
   } cases[] = {
       {"the page committed",
-       [](shell::Core& core, test::FakeBackend&, Clock::time_point) {
-         test::commit(core, 1);
-       },
+       [](shell::Core& core, test::FakeBackend&, Clock::time_point) { test::commit(core, 1); },
        {"retry 1 off"},
        false},
       {"a network failure",
@@ -503,8 +501,8 @@ TEST_F(CoreLoadFailure, NeverSendsAFailedFormAgainUnasked) {
                      test::test_key()};
     backend.run(core);
     backend.events.clear();
-    load_failed(core, main_, failed_load("https://app.example.test/send", Reason::no_answer, method),
-                     start_);
+    load_failed(core, main_,
+                failed_load("https://app.example.test/send", Reason::no_answer, method), start_);
     EXPECT_EQ(backend.events, (std::vector<std::string>{"host page 1", "retry 1 off"})) << method;
     EXPECT_EQ(backend.host_page.find("Try again"), std::string::npos) << method;
     EXPECT_NE(backend.host_page.find(R"(href="https://app.example.test/">Back to)"),
@@ -520,7 +518,7 @@ TEST_F(CoreLoadFailure, NeverSendsAFailedFormAgainUnasked) {
 
 TEST_F(CoreLoadFailure, LeavesAnotherSiteToTheUserWithAWayBack) {
   load_failed(core_, main_, failed_load("https://elsewhere.example/page", Reason::host_not_found),
-                    start_);
+              start_);
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"host page 1", "retry 1 off"}));
   EXPECT_NE(backend_.host_page.find(R"(href="https://app.example.test/">Back to)"),
             std::string::npos);
@@ -532,7 +530,7 @@ TEST_F(CoreLoadFailure, LeavesAnotherSiteToTheUserWithAWayBack) {
 
 TEST_F(CoreLoadFailure, AFailurePageThatKeepsCrashingGivesWayToTheCrashPage) {
   load_failed(core_, main_, failed_load("https://app.example.test/send", Reason::no_answer, "POST"),
-                    start_);
+              start_);
   for (int i = 0; i < CrashRecovery::kLimit; ++i) {
     core_.engine_event(main_, shell::ContentProcessEnded{}, start_ + std::chrono::seconds(i));
   }
