@@ -299,6 +299,35 @@ TEST(EngineEvents, EachSequenceLeadsToItsOperationsAndNotices) {
   }
 }
 
+// The host's page committing forgets the refusal; the page on screen still names it, and the
+// attempt that the network layer then cancels keeps its reason. The page says the same, so only
+// its countdown restarts, in place: the engine's words, which a page naming its reason does not
+// show, differ, and must not have it drawn anew.
+TEST(EngineEvents, TheCertificatesPageKeepsItsReasonAndCountsDownInPlace) {
+  run(
+      {"a network-layer cancellation of an attempt at the address whose page names its "
+       "certificate keeps saying not secure",
+       {{0, NavigationAsked{kInbox, "GET"}, {}},
+        {0, LoadBegan{kInbox}, kBegins},
+        {50, CertificateRefused{kInbox, kStranger}, {"answered engine"}},
+        {60,
+         LoadFailed{"g-tls-error-quark", 3, kInbox, "Unacceptable TLS certificate"},
+         {kLineOff, kLineHidden, "host page 1", "retry 1 2000 ms", "answered handled"}},
+        {60, LoadFinished{}, {}},
+        {70, LoadBegan{kInbox}, kBegins},
+        {90,
+         LoadCommitted{"about:blank", true},
+         {kLineOff, kLineHidden, "notice started" + kNotice}},
+        {100, LoadFinished{}, {"memory check in 2000 ms", "notice finished" + kNotice}},
+        kAttempt,
+        kAttemptBegins,
+        {2200,
+         kCancelledByNetworkLayer,
+         {kLineOff, kLineHidden, "script 1", "retry 1 4000 ms", "answered handled"}},
+        {2200, LoadFinished{}, {}}},
+       "This connection is not secure"});
+}
+
 // The address of the document on screen is the one the engine reported at its commit, the host's
 // page's own included.
 TEST(EngineEvents, TheCommittedAddressIsTheEnginesOwn) {
