@@ -178,6 +178,39 @@ class AppTestCase(unittest.TestCase):
                              timeout=TOOL_TIMEOUT)
         return json.loads(out.stdout) if out.returncode == 0 else ["", "", []]
 
+    # What the window shows, read off a screenshot.
+    def window_image(self, window, name="window.png"):
+        path = os.path.join(self.data_home, name)
+        subprocess.run(["import", "-window", window, path], env=self.display.env(), check=True,
+                       capture_output=True)
+        return path
+
+    def words(self, window):
+        """The words on the window, read off a screenshot: [(word, x, y)]."""
+        out = subprocess.run(["tesseract", self.window_image(window), "-", "tsv"],
+                             capture_output=True, text=True).stdout
+        found = []
+        for line in out.splitlines()[1:]:
+            fields = line.split("\t")
+            if len(fields) == 12 and fields[11].strip():
+                left, top, width, height = (int(value) for value in fields[6:10])
+                found.append((fields[11].strip(), left + width // 2, top + height // 2))
+        return found
+
+    def text(self, window):
+        return " ".join(word for word, _x, _y in self.words(window))
+
+    def wait_text(self, window, *expected, timeout=60):
+        """The window's text once it has every one of `expected`."""
+        deadline = time.monotonic() + timeout
+        text = ""
+        while time.monotonic() < deadline:
+            text = self.text(window)
+            if all(part in text for part in expected):
+                return text
+            time.sleep(0.2)
+        raise AssertionError(f"no {expected!r} on the window after {timeout} s; it read: {text!r}")
+
     def keys(self, window, *keys):
         # Real input through the XTEST extension: GTK ignores events sent to a window directly.
         self.xdo("windowactivate", "--sync", window)

@@ -1,0 +1,222 @@
+#include "host/navigation/page_loads.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace mt {
+namespace {
+
+const std::string kInbox = "https://app.example.test/inbox";
+
+using Notice = PageLoads::Notice;
+
+// Each case runs its sequence on a fresh record and returns what its last call said.
+template <typename Result>
+struct Case {
+  const char* name;
+  Result (*sequence)(PageLoads&);
+  Result expected;
+};
+
+TEST(PageLoads, ADocumentIsTheHostsPageOnlyWhenTheHostAskedAndTheEngineSaysSo) {
+  const Case<bool> cases[] = {
+      {"asked, with the engine's evidence",
+       [](PageLoads& l) {
+         l.host_load(true);
+         return l.committed("about:blank", true);
+       },
+       true},
+      {"asked, without evidence",
+       [](PageLoads& l) {
+         l.host_load(true);
+         return l.committed(kInbox, false);
+       },
+       false},
+      {"evidence the host never asked for",
+       [](PageLoads& l) { return l.committed("about:blank", true); }, false},
+      {"an attempt of the host's replaced the page asked for",
+       [](PageLoads& l) {
+         l.host_load(true);
+         l.began(kInbox);
+         l.host_load(false);
+         return l.committed(kInbox, false);
+       },
+       false},
+      {"the page asked for commits after the host's other load was asked",
+       [](PageLoads& l) {
+         l.host_load(true);
+         l.host_load(false);
+         return l.committed("about:blank", true);
+       },
+       true},
+      {"one request, one host page",
+       [](PageLoads& l) {
+         l.host_load(true);
+         l.committed("about:blank", true);
+         return l.committed("about:blank", true);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    PageLoads loads;
+    EXPECT_EQ(c.sequence(loads), c.expected) << c.name;
+  }
+}
+
+TEST(PageLoads, OnlyALoadThatCommittedFinishes) {
+  const Case<Notice> cases[] = {
+      {"committed, then finished",
+       [](PageLoads& l) {
+         l.began(kInbox);
+         l.committed(kInbox, false);
+         return l.finished();
+       },
+       Notice::finished},
+      {"failed before the commit, then finished",
+       [](PageLoads& l) {
+         l.began(kInbox);
+         l.failed_before_commit(false);
+         return l.finished();
+       },
+       Notice::none},
+      {"failed after the commit, then finished",
+       [](PageLoads& l) {
+         l.began(kInbox);
+         l.committed(kInbox, false);
+         l.failed_after_commit();
+         return l.finished();
+       },
+       Notice::none},
+      {"the content process ended after the commit",
+       [](PageLoads& l) {
+         l.began(kInbox);
+         l.committed(kInbox, false);
+         l.content_process_ended();
+         return l.finished();
+       },
+       Notice::none},
+      {"finished twice",
+       [](PageLoads& l) {
+         l.began(kInbox);
+         l.committed(kInbox, false);
+         l.finished();
+         return l.finished();
+       },
+       Notice::none},
+      {"nothing began", [](PageLoads& l) { return l.finished(); }, Notice::none},
+  };
+  for (const auto& c : cases) {
+    PageLoads loads;
+    EXPECT_EQ(c.sequence(loads), c.expected) << c.name;
+  }
+}
+
+// Whether a failure before the commit ends the load under way: not when it is the cancellation
+// of a load the host replaced with its own, and only that once.
+TEST(PageLoads, AFailureEndsTheLoadUnlessItIsTheCancellationOfOneTheHostReplaced) {
+  const Case<bool> cases[] = {
+      {"a failure",
+       [](PageLoads& l) {
+         l.began(kInbox);
+         return l.failed_before_commit(false);
+       },
+       true},
+      {"a cancellation that nothing replaced",
+       [](PageLoads& l) {
+         l.began(kInbox);
+         return l.failed_before_commit(true);
+       },
+       true},
+      {"the cancellation of a load the host replaced",
+       [](PageLoads& l) {
+         l.began(kInbox);
+         l.host_load(false);
+         return l.failed_before_commit(true);
+       },
+       false},
+      {"the cancellation of a load the host's page replaced",
+       [](PageLoads& l) {
+         l.began(kInbox);
+         l.host_load(true);
+         return l.failed_before_commit(true);
+       },
+       false},
+      {"a second cancellation after the replaced one",
+       [](PageLoads& l) {
+         l.began(kInbox);
+         l.host_load(false);
+         l.failed_before_commit(true);
+         return l.failed_before_commit(true);
+       },
+       true},
+      {"a failure other than the cancellation after the host's load",
+       [](PageLoads& l) {
+         l.began(kInbox);
+         l.host_load(false);
+         return l.failed_before_commit(false);
+       },
+       true},
+      {"the host's load when nothing was under way",
+       [](PageLoads& l) {
+         l.host_load(false);
+         return l.failed_before_commit(true);
+       },
+       true},
+      {"the engine said the replaced one was superseded",
+       [](PageLoads& l) {
+         l.began(kInbox);
+         l.host_load(false);
+         l.superseded();
+         return l.failed_before_commit(true);
+       },
+       true},
+      {"the host's load committed",
+       [](PageLoads& l) {
+         l.began(kInbox);
+         l.host_load(false);
+         l.committed(kInbox, false);
+         l.began(kInbox);
+         return l.failed_before_commit(true);
+       },
+       true},
+      {"the content process ended after the host's load",
+       [](PageLoads& l) {
+         l.began(kInbox);
+         l.host_load(false);
+         l.content_process_ended();
+         l.began(kInbox);
+         return l.failed_before_commit(true);
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    PageLoads loads;
+    EXPECT_EQ(c.sequence(loads), c.expected) << c.name;
+  }
+}
+
+TEST(PageLoads, KeepsTheAddressesAndMethodsTheEngineNoLongerNames) {
+  PageLoads loads;
+  loads.asked(kInbox, "POST");
+  loads.asked("https://app.example.test/frame", "GET");
+  EXPECT_EQ(loads.method_of(kInbox), "POST");
+  EXPECT_EQ(loads.method_of("https://app.example.test/other"), "");
+
+  loads.began(kInbox);
+  EXPECT_EQ(loads.provisional_address(), kInbox);
+  EXPECT_EQ(loads.committed_address(), "");
+  // The host's page commits as the document the engine names.
+  loads.host_load(true);
+  loads.committed("about:blank", true);
+  EXPECT_EQ(loads.provisional_address(), "");
+  EXPECT_EQ(loads.committed_address(), "about:blank");
+
+  loads.began(kInbox);
+  loads.content_process_ended();
+  EXPECT_EQ(loads.provisional_address(), "");
+  EXPECT_EQ(loads.committed_address(), "about:blank");
+}
+
+}  // namespace
+}  // namespace mt
