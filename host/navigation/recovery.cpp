@@ -37,7 +37,7 @@ RecoveryActions Recovery::failed(std::string_view address, std::string_view meth
   return show_failure(
       FailurePage{app_name_, reason, url.value().host(), url.value().text(), repeatable,
                   own && repeatable ? std::string() : start_page_.text(),
-                  std::string(engine_message), std::nullopt},
+                  std::string(words), std::nullopt},
       now);
 }
 

@@ -282,7 +282,7 @@ void run(const Row& row) {
   g_backend = &backend;
   Core core(Builder::make_default().on_page_load(&recording_page_load),
             settings_trusting_the_development_certificate(), backend, test::test_key());
-  backend.run(core);
+  backend.launch(core);
   for (const Step& step : row.steps) {
     backend.events.clear();
     feed(core, backend, step.input, kStart + std::chrono::milliseconds(step.at_ms));
@@ -334,7 +334,7 @@ TEST(EngineEvents, TheCommittedAddressIsTheEnginesOwn) {
   test::FakeBackend backend;
   g_backend = &backend;
   Core core(Builder::make_default(), test::test_settings(), backend, test::test_key());
-  backend.run(core);
+  backend.launch(core);
   EXPECT_EQ(core.committed_address(1), "");
   core.engine_event(1, LoadBegan{kInbox}, kStart);
   EXPECT_EQ(core.committed_address(1), "");
