@@ -36,8 +36,8 @@ RecoveryActions Recovery::failed(std::string_view address, std::string_view meth
   const std::string_view words = reason == LoadFailureReason::other ? engine_message : "";
   return show_failure(
       FailurePage{app_name_, reason, url.value().host(), url.value().text(), repeatable,
-                  own && repeatable ? std::string() : start_page_.text(),
-                  std::string(words), std::nullopt},
+                  own && repeatable ? std::string() : start_page_.text(), std::string(words),
+                  std::nullopt},
       now);
 }
 
