@@ -33,11 +33,6 @@ class Backend {
   // launch holds the web data.
   virtual Result<void> start_engine(const WindowDefinition& definition) = 0;
 
-  // Begins loading `page` for the window that `create_window` will make from `definition`, ahead
-  // of the window itself, where the platform can: the engine starts its web process for it.
-  // Called once, after `start_engine`.
-  virtual void preload(const WindowDefinition& definition, const Url& page) = 0;
-
   // Creates the window `id` with its single web view from `definition` and starts loading `page`,
   // the web view first; the window is shown by `show_window`.
   virtual Result<void> create_window(WindowId id, const WindowDefinition& definition,

@@ -70,11 +70,6 @@ void Core::prepare() {
     return;
   }
   mark_startup(StartupMark::engine_started);
-  // The first page's load goes ahead of its window; a page that does not resolve is the
-  // launch's to report.
-  if (auto page = page_url(first->page_address, settings_.build.base_page_address)) {
-    backend_.preload(*first, page.value());
-  }
 }
 
 void Core::launch() {

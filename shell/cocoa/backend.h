@@ -62,7 +62,6 @@ class CocoaBackend final : public Backend {
   Result<void> set_app_icon(const std::vector<std::uint8_t>& png) override;
   // engine.mm
   Result<void> start_engine(const WindowDefinition& definition) override;
-  void preload(const WindowDefinition& definition, const Url& page) override;
   void allow_development_certificate(const std::string& host) override;
   // load.mm
   void reload(WindowId id) override;

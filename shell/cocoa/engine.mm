@@ -105,10 +105,6 @@ CocoaBackend::WebViewParts CocoaBackend::make_web_view(WindowId id,
   return {view, delegate, messages};
 }
 
-// The launch makes the window and its web view within the loop's first event, so an earlier load
-// would gain nothing.
-void CocoaBackend::preload(const WindowDefinition& /*definition*/, const Url& /*page*/) {}
-
 // WebKit asks about the server's trust on every connection, so nothing is kept to trust again.
 void CocoaBackend::allow_development_certificate(const std::string& /*host*/) {}
 

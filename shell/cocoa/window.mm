@@ -90,7 +90,10 @@ Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& de
                         .window_delegate = window_delegate,
                         .view_delegate = parts.delegate,
                         .messages = parts.messages,
-                        .progress_line = nil});
+                        .progress_line = nil,
+                        .latest_navigation = nil,
+                        .host_navigation = nil,
+                        .host_page_unnamed = false});
   return {};
 }
 

@@ -66,9 +66,6 @@ GtkBackend::~GtkBackend() {
   }
   timers_.clear();
   slots_.clear();
-  if (preloaded_view_ != nullptr) {
-    g_object_unref(preloaded_view_);
-  }
   g_object_unref(app_);
   if (context_ != nullptr) {
     g_object_unref(context_);

@@ -51,7 +51,6 @@ class GtkBackend final : public Backend {
   Result<void> set_app_icon(const std::vector<std::uint8_t>& png) override;
   // engine.cpp
   Result<void> start_engine(const WindowDefinition& definition) override;
-  void preload(const WindowDefinition& definition, const Url& page) override;
   void allow_development_certificate(const std::string& host) override;
   // load.cpp
   void reload(WindowId id) override;
@@ -110,8 +109,6 @@ class GtkBackend final : public Backend {
   // engine.cpp: the network session every web view shares, made once, and the web view itself.
   Result<void> open_session(bool ephemeral);
   WebKitWebView* make_web_view(const WindowDefinition& definition);
-  // The web view made, its page already asked for, by `preload` for the window `label`.
-  WebKitWebView* preloaded(const std::string& label);
   static void on_download(WebKitNetworkSession* session, WebKitDownload* download, gpointer data);
   static gboolean on_download_destination(WebKitDownload* download, gchar* name, gpointer data);
   static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer data);
@@ -151,8 +148,6 @@ class GtkBackend final : public Backend {
 
   GtkApplication* app_;
   std::string icon_name_;
-  std::string preloaded_label_;
-  WebKitWebView* preloaded_view_ = nullptr;
   EngineLevers levers_;
   WebKitWebContext* context_ = nullptr;
   Core* core_ = nullptr;

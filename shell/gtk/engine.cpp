@@ -4,7 +4,6 @@
 
 #include "host/engine_preferences.h"
 #include "host/navigation/navigation_policy.h"
-#include "settings/host_look.h"
 #include "shell/core.h"
 #include "shell/gtk/backend.h"
 #include "shell/startup_timeline.h"
@@ -134,32 +133,6 @@ WebKitWebView* GtkBackend::make_web_view(const WindowDefinition& definition) {
   g_object_unref(content);
   g_signal_connect(view, "create", G_CALLBACK(&GtkBackend::on_create), nullptr);
   return view;
-}
-
-void GtkBackend::preload(const WindowDefinition& definition, const Url& page) {
-  if (!session_ || preloaded_view_ != nullptr) {
-    return;
-  }
-  WebKitWebView* view = make_web_view(definition);
-  add_command_bridge(view);
-  if (definition.background_colour) {
-    const UnitColour unit = unit_colour(*definition.background_colour);
-    const GdkRGBA rgba{static_cast<float>(unit.red), static_cast<float>(unit.green),
-                       static_cast<float>(unit.blue), static_cast<float>(unit.alpha)};
-    webkit_web_view_set_background_color(view, &rgba);
-  }
-  webkit_web_view_load_uri(view, page.text().c_str());
-  mark_startup(StartupMark::load_requested);
-  // Floating until a window takes it: held here meanwhile.
-  preloaded_view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(view));
-  preloaded_label_ = definition.label;
-}
-
-WebKitWebView* GtkBackend::preloaded(const std::string& label) {
-  if (preloaded_view_ == nullptr || label != preloaded_label_) {
-    return nullptr;
-  }
-  return std::exchange(preloaded_view_, nullptr);
 }
 
 void GtkBackend::allow_development_certificate(const std::string& host) {

@@ -59,31 +59,21 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
   if (auto started = start_engine(definition); !started) {
     return started;
   }
-  WebKitWebView* view = preloaded(definition.label);
-  const bool loading = view != nullptr;
-  if (!loading) {
-    view = make_web_view(definition);
-    add_command_bridge(view);
-    if (definition.background_colour) {
-      const GdkRGBA rgba = to_rgba(*definition.background_colour);
-      webkit_web_view_set_background_color(view, &rgba);
-    }
-  }
   GtkWindow* window = GTK_WINDOW(gtk_application_window_new(app_));
   mark_startup(StartupMark::window_created);
-  Slot& slot = *slots_.emplace_back(std::make_unique<Slot>(this, id, window, view));
-  if (loading) {
-    // The slot holds it now.
-    g_object_unref(view);
+  WebKitWebView* view = make_web_view(definition);
+  add_command_bridge(view);
+  if (definition.background_colour) {
+    const GdkRGBA rgba = to_rgba(*definition.background_colour);
+    webkit_web_view_set_background_color(view, &rgba);
   }
+  Slot& slot = *slots_.emplace_back(std::make_unique<Slot>(this, id, window, view));
   connect_command_bridge(slot);
   watch_loads(slot);
   watch_media(slot);
   watch_dialogs(slot);
-  if (!loading) {
-    webkit_web_view_load_uri(view, page.text().c_str());
-    mark_startup(StartupMark::load_requested);
-  }
+  webkit_web_view_load_uri(view, page.text().c_str());
+  mark_startup(StartupMark::load_requested);
 
   take_over_drops(view, [slot = &slot](DragNotice notice) {
     return slot->backend->core_->drag(slot->id, std::move(notice));

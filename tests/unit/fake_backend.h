@@ -38,10 +38,6 @@ class FakeBackend : public shell::Backend {
     return {};
   }
 
-  void preload(const WindowDefinition& definition, const Url& page) override {
-    events.push_back("preload " + definition.label + " " + page.text());
-  }
-
   shell::LockOutcome lock_web_data() override {
     events.push_back("lock");
     return lock;

@@ -148,8 +148,7 @@ TEST(LifecycleMenu, InstalledBeforeTheLoopIsInstalledOnceAndStillBeforeTheWindow
   EXPECT_EQ(backend.events[0], "menu");
   EXPECT_EQ(backend.events[1], "lock");
   EXPECT_EQ(backend.events[2], "start engine for main");
-  EXPECT_EQ(backend.events[3], "preload main https://app.example.test/");
-  EXPECT_EQ(backend.events[4], "create main https://app.example.test/");
+  EXPECT_EQ(backend.events[3], "create main https://app.example.test/");
 }
 
 TEST(LifecycleMenu, IsInstalledAtLaunchBeforeTheWindowShowsWithTheRunningApplicationsName) {

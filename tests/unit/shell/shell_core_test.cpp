@@ -63,10 +63,9 @@ class ShellCore : public testing::Test {
 TEST_F(ShellCore, CreatesTheMainWindowThenRunsTheSetupHookOnce) {
   Core core = make_core(Builder::make_default().setup(&recording_setup));
   core.launch();
-  EXPECT_EQ(backend_.events,
-            (std::vector<std::string>{
-                "lock", "start engine for main", "preload main https://app.example.test/",
-                "create main https://app.example.test/", "menu", "show main 1", app_icon_event()}));
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "start engine for main",
+                                                       "create main https://app.example.test/",
+                                                       "menu", "show main 1", app_icon_event()}));
   EXPECT_EQ(g_seen, (std::vector<std::string>{"setup finds main"}));
 }
 
@@ -75,14 +74,12 @@ TEST_F(ShellCore, CreatesTheMainWindowThenRunsTheSetupHookOnce) {
 TEST_F(ShellCore, StartsTheEngineAndTheLoadBeforeTheRestOfTheWindow) {
   Core core = make_core(Builder::make_default().setup(&ordered_setup));
   core.prepare();
-  EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "start engine for main",
-                                                       "preload main https://app.example.test/"}));
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "start engine for main"}));
   core.launch();
   EXPECT_EQ(backend_.events,
             (std::vector<std::string>{
-                "lock", "start engine for main", "preload main https://app.example.test/",
-                "create main https://app.example.test/", "setup hook finds main", "menu",
-                "show main 1", app_icon_event()}));
+                "lock", "start engine for main", "create main https://app.example.test/",
+                "setup hook finds main", "menu", "show main 1", app_icon_event()}));
 }
 
 // However the platform gets there: prepared before its loop, or only at launch.
@@ -122,7 +119,6 @@ TEST_F(ShellCore, ResolvesAPackagedPageAgainstTheBaseAddress) {
   core.launch();
   EXPECT_EQ(backend_.events,
             (std::vector<std::string>{"lock", "start engine for main",
-                                      "preload main https://app.example.test/index.html",
                                       "create main https://app.example.test/index.html", "menu",
                                       "show main 1", app_icon_event()}));
 }
@@ -224,7 +220,6 @@ TEST_F(ShellCore, HandlesOfAGoneWindowDoNothing) {
   EXPECT_TRUE(backend_.zooms.empty());
   EXPECT_EQ(backend_.events,
             (std::vector<std::string>{"lock", "start engine for main",
-                                      "preload main https://app.example.test/",
                                       "create main https://app.example.test/", "menu",
                                       "show main 1", app_icon_event(), "exit 0"}));
 }
@@ -266,10 +261,9 @@ TEST_F(ShellCore, ALockThatCannotBeMadeDoesNotStopTheLaunch) {
   testing::internal::CaptureStderr();
   core.launch();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(backend_.events,
-            (std::vector<std::string>{
-                "lock", "start engine for main", "preload main https://app.example.test/",
-                "create main https://app.example.test/", "menu", "show main 1", app_icon_event()}));
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "start engine for main",
+                                                       "create main https://app.example.test/",
+                                                       "menu", "show main 1", app_icon_event()}));
 }
 
 TEST(Builder, StartsWithTheShellDefaultsAndReplacesHooks) {

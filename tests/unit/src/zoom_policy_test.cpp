@@ -26,8 +26,8 @@ TEST(ZoomPolicy, SetsTheFirstPageToOneAndAQuarterThreeTimes) {
     EXPECT_EQ(zoom.factor, 1.25);
   }
   // The first zoom comes from the setup hook, straight after the window exists.
-  EXPECT_EQ(backend.events[3], "create main https://app.example.test/");
-  EXPECT_EQ(backend.events[4], "zoom");
+  EXPECT_EQ(backend.events[2], "create main https://app.example.test/");
+  EXPECT_EQ(backend.events[3], "zoom");
 }
 
 TEST(ZoomPolicy, SetupLeavesAnApplicationWithoutAMainWebViewAlone) {
