@@ -5,6 +5,8 @@ import unittest
 from harness import AppTestCase, wait_until
 
 QUESTION = "Permission request"
+# Where the engine's limits are written down: the day the engine changes, they change with it.
+LIMITS_DOCS = "README.md (Platforms) and docs/behaviour.md (Camera, microphone, calls)"
 
 
 class MediaCapture(AppTestCase):
@@ -75,6 +77,23 @@ class MediaCapture(AppTestCase):
         # The app's own page asked, yet the user is asked, and a refusal reaches the page.
         self.answer_question("alt+d")
         self.assertEqual(self.report("display-capture").get("error"), "NotAllowedError")
+
+    def test_the_engine_calls_and_records_as_the_docs_say(self):
+        self.serve_start_page("engine-limits.html")
+        self.launch()
+        self.main_window()
+        seen = self.report("engine-limits")
+        audio, video = seen["audio"], seen["video"]
+        # This works today and must keep working; it needs the media plugins the engine
+        # recommends, which tools/install-deps.sh installs.
+        self.assertGreater(audio.get("bytes", 0), 0,
+                           f"a 2 s recording of the microphone gave no bytes: {audio}")
+        self.assertEqual(seen["peerConnection"], "undefined",
+                         f"RTCPeerConnection is a {seen['peerConnection']} on this engine, so "
+                         f"calls may work now: update {LIMITS_DOCS}")
+        self.assertEqual(video.get("bytes"), 0,
+                         f"a 2 s recording of the camera gave {video}, not the empty recording "
+                         f"the docs describe: update {LIMITS_DOCS}")
 
 
 if __name__ == "__main__":
