@@ -18,7 +18,7 @@ usage="usage: $0 <suite> <checkout> [<root folder> [<make argument>...]]"
 [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }
 suite=$1
 checkout=$(cd "$2" && pwd)
-root=${3:-/var/tmp/marvek-debian-$suite}
+root=$(realpath -m "${3:-/var/tmp/marvek-debian-$suite}")
 shift 2
 [ $# -gt 0 ] && shift
 [ $# -gt 0 ] || set -- test
@@ -31,11 +31,13 @@ case "$suite" in
   '' | *[!a-z]*) echo "$usage: the suite is a release's name, such as trixie" >&2; exit 2 ;;
 esac
 [ "$(id -u)" -eq 0 ] || { echo "$0 must run as root (debootstrap, mounts, namespaces)" >&2; exit 1; }
-mkdir -p "$root"
-root=$(cd "$root" && pwd)
-case "$root/" in
-  "$checkout"/*) echo "the root folder $root is inside the checkout $checkout" >&2; exit 2 ;;
+case "$root" in
+  / | "$checkout" | "$checkout"/*)
+    echo "the root folder must be outside the checkout $checkout, and not /: $root" >&2
+    exit 2
+    ;;
 esac
+mkdir -p "$root"
 
 # One run at a time per root.
 exec 9>"$root.lock"
@@ -83,7 +85,9 @@ tar -C "$checkout" --exclude=./build --exclude=./.git -cf - . | tar -C "$root$co
 # namespace's root rather than a chroot inside it; its own /proc for the new PID namespace, the
 # machine's devices and /sys, and fresh /tmp and /dev/shm.
 # shellcheck disable=SC2016 # expanded by the inner shell
+# The lock stays with unshare, which waits for the run; the tests get no stray descriptor.
 inside='set -eu
+exec 9>&-
 root=$1 copy=$2
 shift 2
 mount --rbind "$root" "$root"
