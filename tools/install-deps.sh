@@ -8,10 +8,11 @@ debian_packages="build-essential cmake ninja-build pkg-config openssl python3
   xvfb openbox x11-utils xdotool wmctrl imagemagick procps
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   clang libxml2-utils libc6-dev-arm64-cross
-  desktop-file-utils appstream dpkg-dev tesseract-ocr tesseract-ocr-eng
+  desktop-file-utils appstream dpkg-dev file tesseract-ocr tesseract-ocr-eng
   gstreamer1.0-plugins-bad gstreamer1.0-libav"
-# The last two are media plugins the engine recommends, so a user's `apt install` of the package
-# brings them; without them the engine cannot record (MediaRecorder is unsupported).
+# `file` is what CPack reads the executable's kind with for its dependencies. The last two are
+# media plugins the engine recommends, so a user's `apt install` of the package brings them;
+# without them the engine cannot record (MediaRecorder is unsupported).
 brew_packages="cmake ninja pkg-config python nlohmann-json googletest llvm openssl@3"
 # `install-deps.sh bench` adds what only the benchmarks need: the browser they compare with and
 # the chart's plotter.
