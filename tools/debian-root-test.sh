@@ -3,9 +3,9 @@
 # machine of that release would: in a root made with debootstrap from Debian's archive, upgraded,
 # with make installing the rest. The root is made once and reused; the checkout is copied into it
 # on each run, its build folder there kept, so a later run on a newer head builds only what
-# changed. The run is in private mount and PID namespaces, the root made the namespace's own /
-# (not a plain chroot, in which the kernel refuses the namespaces the engine's sandbox makes), so
-# nothing it mounts outlives it.
+# changed. The run is in private mount, PID and network namespaces, the root made the namespace's
+# own / (not a plain chroot, in which the kernel refuses the namespaces the engine's sandbox
+# makes), so nothing it mounts outlives it and its tests meet nothing of the machine's.
 #
 #   tools/debian-root-test.sh <suite> <checkout> [<root folder> [<make argument>...]]
 #   e.g. tools/debian-root-test.sh trixie . /work/deb13-root test > deb13.log 2>&1
@@ -81,15 +81,19 @@ mkdir -p "$root$copy"
 find "$root$copy" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
 tar -C "$checkout" --exclude=./build --exclude=./.git -cf - . | tar -C "$root$copy" -xf -
 
-# In the new namespaces: the root mounted on itself and moved over /, so that it is the
-# namespace's root rather than a chroot inside it; its own /proc for the new PID namespace, the
-# machine's devices and /sys, and fresh /tmp and /dev/shm.
+# Runs `sh -c <script> <argument>...` in the root, in mount and PID namespaces of its own: the
+# root mounted on itself and moved over /, so that it is the namespace's root rather than a chroot
+# inside it; its own /proc for the new PID namespace, the machine's devices and /sys, and fresh
+# /tmp and /dev/shm. With --net first, a network namespace of its own as well, with loopback only:
+# the tests' displays, buses and servers then meet nothing of the machine's (another test run's
+# X server on the same display number, say). The lock stays with this script; the root's
+# programs get no stray descriptor.
 # shellcheck disable=SC2016 # expanded by the inner shell
-# The lock stays with unshare, which waits for the run; the tests get no stray descriptor.
 inside='set -eu
 exec 9>&-
-root=$1 copy=$2
-shift 2
+root=$1 net=$2 script=$3
+shift 3
+[ -z "$net" ] || ip link set lo up
 mount --rbind "$root" "$root"
 mount -t proc proc "$root/proc"
 mount --rbind /dev "$root/dev"
@@ -99,12 +103,39 @@ mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$root/tmp"
 cd "$root"
 mount --move . /
 exec chroot . /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb DEBIAN_FRONTEND=noninteractive \
-  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  sh -c "set -eu
-    apt-get update -qq
-    apt-get upgrade -y -qq -o Dpkg::Use-Pty=0
-    . /etc/os-release
-    echo \"running make \$* in \$PRETTY_NAME\"
-    cd $copy
-    exec make \"\$@\"" make "$@"'
-exec unshare --mount --pid --fork --propagation private sh -c "$inside" inside "$root" "$copy" "$@"
+  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin sh -c "$script" sh "$@"'
+in_root() {
+  net=""
+  if [ "$1" = --net ]; then
+    net=--net
+    shift
+  fi
+  script=$1
+  shift
+  unshare --mount --pid --fork --propagation private $net \
+    sh -c "$inside" inside "$root" "$net" "$script" "$@"
+}
+command -v ip >/dev/null || { echo "$0 needs ip (iproute2) for the tests' loopback" >&2; exit 1; }
+
+# With the network: the release's updates, and what the make arguments need installed.
+# shellcheck disable=SC2016 # expanded in the root
+in_root 'set -eu
+  copy=$1
+  shift
+  apt-get update -qq
+  apt-get upgrade -y -qq -o Dpkg::Use-Pty=0
+  cd "$copy"
+  tools/install-deps.sh
+  for kind in "$@"; do
+    case "$kind" in bench | lint) tools/install-deps.sh "$kind" ;; esac
+  done' "$copy" "$@"
+
+# Without it: the run itself.
+# shellcheck disable=SC2016 # expanded in the root
+in_root --net 'set -eu
+  copy=$1
+  shift
+  . /etc/os-release
+  echo "running make $* in $PRETTY_NAME, with loopback only"
+  cd "$copy"
+  exec make "$@"' "$copy" "$@"
