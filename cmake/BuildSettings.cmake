@@ -1,8 +1,11 @@
 # Checks the form of the build settings and writes them into one generated header.
 
+# A host name or a bracketed IPv6 address, in an https address.
+set(MT_HOST_PATTERN "([A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*|\\[[0-9A-Fa-f:.]+\\])")
+
 # Fails configuration with a clear message when a build setting has the wrong form.
 function(mt_check_build_settings url identifier maker certificate_file)
-  set(host "([A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*|\\[[0-9A-Fa-f:.]+\\])")
+  set(host "${MT_HOST_PATTERN}")
   if(NOT url MATCHES "^https://${host}(:([0-9]+))?/$")
     message(FATAL_ERROR
       "MARVEK_APP_URL must be an https address whose path is \"/\", such as "
@@ -42,6 +45,25 @@ function(mt_check_build_settings url identifier maker certificate_file)
       message(FATAL_ERROR
         "MARVEK_TRUSTED_CERT must hold exactly one PEM certificate and no private key: "
         "${certificate_file}")
+    endif()
+  endif()
+endfunction()
+
+# Fails configuration with a clear message when the product's web page, which software centres
+# show, is not an https address with a host (any path; no user, spaces or markup characters).
+function(mt_check_homepage homepage)
+  set(host "${MT_HOST_PATTERN}")
+  # The address's own characters, less quotes and the list separator.
+  set(rest "[A-Za-z0-9._~:/?#!$&()*+,=%-]*")
+  if(NOT homepage MATCHES "^https://${host}(:([0-9]+))?(/${rest})?$")
+    message(FATAL_ERROR
+      "MARVEK_HOMEPAGE must be an https address with a host, such as https://www.example.com/ "
+      "(no user, spaces, quotes or angle brackets); got \"${homepage}\"")
+  endif()
+  if(homepage MATCHES "^https://[^/]*:([0-9]+)(/|$)")
+    set(port "${CMAKE_MATCH_1}")
+    if(port LESS 1 OR port GREATER 65535)
+      message(FATAL_ERROR "MARVEK_HOMEPAGE has the port ${port}, outside 1 to 65535")
     endif()
   endif()
 endfunction()

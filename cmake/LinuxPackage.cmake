@@ -4,12 +4,24 @@
 # with its sum.
 include(GNUInstallDirs)
 
-function(mt_linux_package target product_name description maker)
+# Sets `out` to `text` escaped for XML's element text.
+function(mt_xml_text out text)
+  string(REPLACE "&" "&amp;" text "${text}")
+  string(REPLACE "<" "&lt;" text "${text}")
+  string(REPLACE ">" "&gt;" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(mt_linux_package target product_name description maker homepage)
   set(MT_PRODUCT_NAME "${product_name}")
   set(MT_DESCRIPTION "${description}")
-  set(MT_MAKER "${maker}")
   set(MT_EXECUTABLE "${target}")
   set(MT_APP_ID "${MARVEK_APP_ID}")
+  # The metainfo's text: the maker and its reverse-domain id (the application identifier without
+  # its last label), the product's web page.
+  mt_xml_text(MT_MAKER_XML "${maker}")
+  mt_xml_text(MT_HOMEPAGE_XML "${homepage}")
+  string(REGEX REPLACE "\\.[^.]*$" "" MT_DEVELOPER_ID "${MARVEK_APP_ID}")
   # Window icons are found by this name in the icon theme, installed or built in.
   set(MT_ICON_NAME "${target}")
   set(out "${PROJECT_BINARY_DIR}/linux")

@@ -5,6 +5,7 @@ if(NOT DEFINED MARVEK_TRUSTED_CERT)
 endif()
 mt_check_build_settings("${MARVEK_APP_URL}" "${MARVEK_APP_ID}" "${MARVEK_MAKER}"
                         "${MARVEK_TRUSTED_CERT}")
+mt_check_homepage("${MARVEK_HOMEPAGE}")
 foreach(setting IN ITEMS MARVEK_SIGNING_IDENTITY MARVEK_TEAM_ID)
   if(NOT DEFINED ${setting})
     set(${setting} "")

@@ -7,8 +7,12 @@ debian_packages="build-essential cmake ninja-build pkg-config openssl python3
   libgtk-4-dev libwebkitgtk-6.0-dev nlohmann-json3-dev libgtest-dev
   xvfb openbox x11-utils xdotool wmctrl imagemagick procps
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
-  clang libclang-rt-14-dev libxml2-utils libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
-  desktop-file-utils appstream dpkg-dev tesseract-ocr tesseract-ocr-eng"
+  clang libxml2-utils libc6-dev-arm64-cross
+  desktop-file-utils appstream dpkg-dev file tesseract-ocr tesseract-ocr-eng
+  gstreamer1.0-plugins-bad gstreamer1.0-libav"
+# `file` is what CPack reads the executable's kind with for its dependencies. The last two are
+# media plugins the engine recommends, so a user's `apt install` of the package brings them;
+# without them the engine cannot record (MediaRecorder is unsupported).
 brew_packages="cmake ninja pkg-config python nlohmann-json googletest llvm openssl@3"
 # `install-deps.sh bench` adds what only the benchmarks need: the browser they compare with and
 # the chart's plotter.
@@ -20,8 +24,24 @@ if [ "${1:-}" = "lint" ]; then
   debian_packages="$debian_packages clang-format clang-tidy"
 fi
 
+# Names that differ between Debian releases: the sanitizers' runtime of the release's clang and the
+# arm64 C++ headers of its default compiler (for the macOS gate).
+debian_release_packages() {
+  # shellcheck disable=SC1091 # the running system's file
+  release=$(. /etc/os-release && echo "${ID:-}-${VERSION_ID:-}")
+  case "$release" in
+    debian-12) echo "libclang-rt-14-dev libstdc++-12-dev-arm64-cross" ;;
+    debian-13) echo "libclang-rt-19-dev libstdc++-14-dev-arm64-cross" ;;
+    *)
+      echo "unsupported system: $release (Debian 12 or 13 is needed)" >&2
+      return 1
+      ;;
+  esac
+}
+
 case "$(uname -s)" in
   Linux)
+    debian_packages="$debian_packages $(debian_release_packages)"
     missing=""
     for package in $debian_packages; do
       if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

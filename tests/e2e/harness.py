@@ -171,12 +171,12 @@ class AppTestCase(unittest.TestCase):
                        timeout=TOOL_TIMEOUT)
 
     def accessible_tree(self):
-        """The app's accessible tree: [role, name, [children]]; an empty one when the
+        """The app's accessible tree: [role, name, [children], shortcut]; an empty one when the
         app is not on the accessibility bus (yet)."""
         out = subprocess.run([A11Y_PYTHON, str(Path(__file__).parent / "a11y_tree.py"), APP_NAME],
                              env=self.app_env(), capture_output=True, text=True,
                              timeout=TOOL_TIMEOUT)
-        return json.loads(out.stdout) if out.returncode == 0 else ["", "", []]
+        return json.loads(out.stdout) if out.returncode == 0 else ["", "", [], ""]
 
     # What the window shows, read off a screenshot.
     def window_image(self, window, name="window.png"):

@@ -30,12 +30,21 @@ def names(tree, role):
     return [node[1] for node in nodes(tree, role)]
 
 
+def item_texts(entry):
+    """What a menu item shows: its label and its shortcut's, as labels of its own (GTK 4.8), or as
+    its name and its shortcut attribute (GTK 4.18)."""
+    labels = names(entry, "label")
+    if labels:
+        return labels
+    return [entry[1]] + ([entry[3]] if entry[3] else [])
+
+
 def open_menu_items(tree, menu):
     """The items of `menu` while it is open: its popover hangs under its menu-bar item."""
     for bar in nodes(tree, "menu bar"):
         for item in bar[2]:
             if item[1] == menu:
-                return [names(entry, "label") for entry in nodes(item, "menu item")[1:]] or None
+                return [item_texts(entry) for entry in nodes(item, "menu item")[1:]] or None
     return None
 
 

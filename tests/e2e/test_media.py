@@ -1,10 +1,23 @@
 """Camera and microphone: the app's own pages get them without a question; others are asked."""
 
+import subprocess
 import unittest
 
 from harness import AppTestCase, wait_until
 
 QUESTION = "Permission request"
+# Where the engine's limits are written down: the day the engine changes, they change with it.
+LIMITS_DOCS = "README.md (Platforms) and docs/behaviour.md (Camera, microphone, calls)"
+# What the docs say a 2 s recording of the camera gives on each engine version (WebKitGTK's
+# major.minor): Debian 12's comes out empty, Debian 13's records.
+VIDEO_RECORDING_EMPTY = {"2.50": True, "2.54": False}
+
+
+def engine_version():
+    """The running engine's major.minor: the app uses the system's WebKitGTK."""
+    version = subprocess.run(["pkg-config", "--modversion", "webkitgtk-6.0"], capture_output=True,
+                             text=True, check=True, timeout=30).stdout.strip()
+    return ".".join(version.split(".")[:2])
 
 
 class MediaCapture(AppTestCase):
@@ -75,6 +88,28 @@ class MediaCapture(AppTestCase):
         # The app's own page asked, yet the user is asked, and a refusal reaches the page.
         self.answer_question("alt+d")
         self.assertEqual(self.report("display-capture").get("error"), "NotAllowedError")
+
+    def test_the_engine_calls_and_records_as_the_docs_say(self):
+        self.serve_start_page("engine-limits.html")
+        self.launch()
+        self.main_window()
+        seen = self.report("engine-limits")
+        audio, video = seen["audio"], seen["video"]
+        # This works today and must keep working; it needs the media plugins the engine
+        # recommends, which tools/install-deps.sh installs.
+        self.assertGreater(audio.get("bytes", 0), 0,
+                           f"a 2 s recording of the microphone gave no bytes: {audio}")
+        self.assertEqual(seen["peerConnection"], "undefined",
+                         f"RTCPeerConnection is a {seen['peerConnection']} on this engine, so "
+                         f"calls may work now: update {LIMITS_DOCS}")
+        version = engine_version()
+        self.assertIn(version, VIDEO_RECORDING_EMPTY,
+                      f"WebKitGTK {version} is not an engine the docs describe; its 2 s recording "
+                      f"of the camera gave {video}: update {LIMITS_DOCS} and this table")
+        recorded = video.get("bytes", 0) > 0
+        self.assertEqual(recorded, not VIDEO_RECORDING_EMPTY[version],
+                         f"a 2 s recording of the camera on WebKitGTK {version} gave {video}, not "
+                         f"what the docs describe: update {LIMITS_DOCS} and this table")
 
 
 if __name__ == "__main__":

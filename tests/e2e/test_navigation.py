@@ -116,7 +116,7 @@ class ContextMenu(AppTestCase):
         self.assertFalse([item for item in items if "inspect" in item.lower()], items)
 
     def menu_items(self, node):
-        role, name, children = node
+        role, name, children = node[:3]
         found = {name} if role == "menu item" else set()
         for child in children:
             found |= self.menu_items(child)
