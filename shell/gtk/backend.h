@@ -81,9 +81,9 @@ class GtkBackend final : public Backend {
   };
   // A timer the core asked for, with what it reports when it fires.
   struct TimerEntry {
-    GtkBackend* backend;
-    Timer timer;
-    WindowId id;
+    GtkBackend* backend = nullptr;
+    Timer timer = Timer::retry;
+    WindowId id = 0;
     guint source = 0;
   };
 
