@@ -3,6 +3,7 @@
 // from. Usage: mt-menu-table NAME VERSION [RUNNING_NAME]; the running application's name is the
 // package's name unless given.
 #include <cstdint>
+#include <exception>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -40,17 +41,8 @@ nlohmann::json item_json(const mt::MacMenuItem& item) {
           {"enabled", true}};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::cerr << "usage: mt-menu-table NAME VERSION [RUNNING_NAME]\n";
-    return 2;
-  }
-  const std::string_view name = argv[1];
-  const std::string_view version = argv[2];
-  const std::optional<std::string_view> running =
-      argc == 4 ? std::optional<std::string_view>(argv[3]) : name;
+void print_table(std::string_view name, std::string_view version,
+                 std::optional<std::string_view> running) {
   const mt::MenuBar bar = mt::default_menu_bar(name, version, running);
   const mt::MacMenuBar mac = mt::mac_menu(bar);
   nlohmann::json menus = nlohmann::json::array();
@@ -68,5 +60,21 @@ int main(int argc, char** argv) {
   const nlohmann::json table = {
       {"about", {{"name", bar.about.name}, {"version", bar.about.version}}}, {"menus", menus}};
   std::cout << table.dump(2) << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: mt-menu-table NAME VERSION [RUNNING_NAME]\n";
+    return 2;
+  }
+  const std::string_view name = argv[1];
+  try {
+    print_table(name, argv[2], argc == 4 ? std::optional<std::string_view>(argv[3]) : name);
+  } catch (const std::exception& error) {
+    std::cerr << "mt-menu-table: " << error.what() << '\n';
+    return 1;
+  }
   return 0;
 }
