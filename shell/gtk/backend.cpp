@@ -47,6 +47,10 @@ Result<void> GtkBackend::start_toolkit() {
   mark_startup(StartupMark::toolkit_ready);
   // The engine's context reads the display.
   context_ = apply_levers(levers_);
+  return {};
+}
+
+void GtkBackend::install_icon_theme() {
   // GTK 4 takes window icons only by name from an icon theme: the artwork is built into the
   // program as a hicolor theme under the package's name, which installed packages use too. The
   // theme must know it before any window exists: a theme changed later still answers the
@@ -57,7 +61,6 @@ Result<void> GtkBackend::start_toolkit() {
   // Named before the window is shown, which makes its icon list then: otherwise the taskbar
   // shows the toolkit's stand-in until the launch sets the icon.
   gtk_window_set_default_icon_name(icon_name_.c_str());
-  return {};
 }
 
 GtkBackend::~GtkBackend() {
@@ -85,6 +88,8 @@ Result<int> GtkBackend::run(Core& core) {
       return started.error();
     }
     core.prepare();
+    // After the engine's start, which does not wait for the theme, and before any window.
+    install_icon_theme();
   }
   if (auto registered = register_on_bus(holds_web_data); !registered) {
     return registered.error();

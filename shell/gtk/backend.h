@@ -93,6 +93,7 @@ class GtkBackend final : public Backend {
 
   // backend.cpp
   Result<void> start_toolkit();
+  void install_icon_theme();
   static gboolean on_quit_signal(gpointer self);
   static void on_network_changed(GNetworkMonitor* monitor, gboolean available, gpointer self);
   // instance.cpp
