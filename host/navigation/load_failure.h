@@ -14,15 +14,6 @@ enum class LoadFailureReason {
   other,                  // any other network failure
 };
 
-// A load of the main frame that failed before anything of it was shown, as the engine reports it.
-struct FailedLoad {
-  std::string_view address;
-  // The navigation's HTTP method as the engine sent it; empty when the engine did not say.
-  std::string_view method;
-  LoadFailureReason reason = LoadFailureReason::other;
-  std::string_view engine_message;
-};
-
 // An engine's error as it reports it: its domain's name and its code.
 struct EngineError {
   std::string_view domain;

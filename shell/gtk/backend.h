@@ -128,8 +128,7 @@ class GtkBackend final : public Backend {
                                         WebKitWebProcessTerminationReason reason, gpointer slot);
   // bridge.cpp
   void register_schemes();
-  void add_command_bridge(WebKitWebView* view);
-  void connect_command_bridge(Slot& slot);
+  void add_command_bridge(Slot& slot);
   static void on_command_request(WebKitURISchemeRequest* request, gpointer self);
   static void on_app_file_request(WebKitURISchemeRequest* request, gpointer self);
   static void on_script_message(WebKitUserContentManager* manager, JSCValue* message,

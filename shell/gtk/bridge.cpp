@@ -96,8 +96,8 @@ void GtkBackend::register_schemes() {
 
 // The bridge script in every top-level document before its own scripts, never in frames, and the
 // native message channel beside it.
-void GtkBackend::add_command_bridge(WebKitWebView* view) {
-  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+void GtkBackend::add_command_bridge(Slot& slot) {
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(slot.view);
   WebKitUserScript* user_script =
       webkit_user_script_new(core_->page_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -105,12 +105,8 @@ void GtkBackend::add_command_bridge(WebKitWebView* view) {
   webkit_user_script_unref(user_script);
   webkit_user_content_manager_register_script_message_handler(
       content, std::string(bridge_names::kMessageHandler).c_str(), nullptr);
-}
-
-void GtkBackend::connect_command_bridge(Slot& slot) {
-  g_signal_connect(webkit_web_view_get_user_content_manager(slot.view),
-                   "script-message-received::ipc", G_CALLBACK(&GtkBackend::on_script_message),
-                   &slot);
+  g_signal_connect(content, "script-message-received::ipc",
+                   G_CALLBACK(&GtkBackend::on_script_message), &slot);
 }
 
 void GtkBackend::on_app_file_request(WebKitURISchemeRequest* request, gpointer self) {

@@ -6,7 +6,6 @@
 #include "host/navigation/navigation_policy.h"
 #include "shell/core.h"
 #include "shell/gtk/backend.h"
-#include "shell/startup_timeline.h"
 #include "shell/web_data_paths.h"
 
 namespace mt::shell::gtk {

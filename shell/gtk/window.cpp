@@ -62,13 +62,12 @@ Result<void> GtkBackend::create_window(WindowId id, const WindowDefinition& defi
   GtkWindow* window = GTK_WINDOW(gtk_application_window_new(app_));
   mark_startup(StartupMark::window_created);
   WebKitWebView* view = make_web_view(definition);
-  add_command_bridge(view);
+  Slot& slot = *slots_.emplace_back(std::make_unique<Slot>(this, id, window, view));
+  add_command_bridge(slot);
   if (definition.background_colour) {
     const GdkRGBA rgba = to_rgba(*definition.background_colour);
     webkit_web_view_set_background_color(view, &rgba);
   }
-  Slot& slot = *slots_.emplace_back(std::make_unique<Slot>(this, id, window, view));
-  connect_command_bridge(slot);
   watch_loads(slot);
   watch_media(slot);
   watch_dialogs(slot);
