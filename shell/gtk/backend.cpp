@@ -51,16 +51,14 @@ Result<void> GtkBackend::start_toolkit() {
 }
 
 void GtkBackend::install_icon_theme() {
-  // GTK 4 takes window icons only by name from an icon theme: the artwork is built into the
-  // program as a hicolor theme under the package's name, which installed packages use too. The
-  // theme must know it before any window exists: a theme changed later still answers the
-  // window's icon lookup from what it knew before, and the window keeps the toolkit's stand-in.
+  // The artwork is built into the program as a hicolor theme under the package's name, which
+  // installed packages use too. The main windows take its images straight from it; the windows
+  // that look the icon up by name (the About window, the page's dialogs) find it in the toolkit's
+  // icon theme, which must know the theme before any window exists: a theme changed later still
+  // answers lookups from what it knew before.
   mt_icons_register_resource();
   gtk_icon_theme_add_resource_path(gtk_icon_theme_get_for_display(gdk_display_get_default()),
-                                   "/com/marvektolin/desktop/icons/hicolor");
-  // Named before the window is shown, which makes its icon list then: otherwise the taskbar
-  // shows the toolkit's stand-in until the launch sets the icon.
-  gtk_window_set_default_icon_name(icon_name_.c_str());
+                                   kIconThemeResource);
 }
 
 GtkBackend::~GtkBackend() {
@@ -70,6 +68,7 @@ GtkBackend::~GtkBackend() {
   timers_.clear();
   slots_.clear();
   g_object_unref(app_);
+  g_list_free_full(window_icons_, g_object_unref);
   if (context_ != nullptr) {
     g_object_unref(context_);
   }

@@ -19,6 +19,9 @@ namespace mt::shell::gtk {
 
 class WebSession;
 
+// Where the program's built-in hicolor icon theme lies among its resources.
+inline constexpr char kIconThemeResource[] = "/com/marvektolin/desktop/icons/hicolor";
+
 // The GTK 4 + WebKitGTK 6.0 translation of the backend interface. Its members are defined one
 // capability to a file, each named as its macOS counterpart: backend (the loop), window, load,
 // bridge, media, dialogs, drops, menu, instance, engine, timers.
@@ -107,6 +110,7 @@ class GtkBackend final : public Backend {
   static gboolean on_close_request(GtkWindow* window, gpointer slot);
   static void on_after_paint(GdkFrameClock* clock, gpointer self);
   static void on_window_realize(GtkWidget* window, gpointer self);
+  void give_window_icons(GtkWidget* window);
   // engine.cpp: the network session every web view shares, made once, and the web view itself.
   Result<void> open_session(bool ephemeral);
   WebKitWebView* make_web_view(const WindowDefinition& definition);
@@ -148,6 +152,8 @@ class GtkBackend final : public Backend {
 
   GtkApplication* app_;
   std::string icon_name_;
+  // The main windows' icon images, decoded from the built-in theme when the first one is made.
+  GList* window_icons_ = nullptr;
   EngineLevers levers_;
   WebKitWebContext* context_ = nullptr;
   Core* core_ = nullptr;

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "settings/host_look.h"
 #include "shell/core.h"
@@ -9,6 +11,41 @@
 
 namespace mt::shell::gtk {
 namespace {
+
+// Nothing draws a window's icon larger (title bars, task bars, window switchers); the toolkit's
+// own theme lookup gives a window these sizes too.
+constexpr int kLargestWindowIcon = 128;
+
+// The built-in theme's images of the icon `name`, smallest first, up to the largest size a
+// window's icon is drawn at.
+GList* built_in_window_icons(const std::string& name) {
+  std::vector<int> sizes;
+  char** folders =
+      g_resources_enumerate_children(kIconThemeResource, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
+  for (char** folder = folders; folders != nullptr && *folder != nullptr; ++folder) {
+    const int size = std::atoi(*folder);  // "48x48/"
+    if (size > 0 && size <= kLargestWindowIcon) {
+      sizes.push_back(size);
+    }
+  }
+  g_strfreev(folders);
+  std::sort(sizes.begin(), sizes.end());
+  GList* icons = nullptr;
+  for (const int size : sizes) {
+    const std::string side = std::to_string(size);
+    const std::string path =
+        std::string(kIconThemeResource) + "/" + side + "x" + side + "/apps/" + name + ".png";
+    GBytes* png = g_resources_lookup_data(path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
+    GdkTexture* texture = png == nullptr ? nullptr : gdk_texture_new_from_bytes(png, nullptr);
+    if (png != nullptr) {
+      g_bytes_unref(png);
+    }
+    if (texture != nullptr) {
+      icons = g_list_append(icons, texture);
+    }
+  }
+  return icons;
+}
 
 GdkRGBA to_rgba(const Colour& colour) {
   const UnitColour unit = unit_colour(colour);
@@ -151,25 +188,31 @@ Result<void> GtkBackend::set_app_icon(const std::vector<std::uint8_t>& png) {
     return failure;
   }
   g_object_unref(texture);
-  // Naming the icon a window already shows has the toolkit load every size of it again, on the
-  // main thread while the first page is on its way: the windows made after the default was named
-  // show it already.
-  const std::string name(core_->settings().package.package_name);
-  if (g_strcmp0(gtk_window_get_default_icon_name(), name.c_str()) != 0) {
-    gtk_window_set_default_icon_name(name.c_str());
-  }
-  for (const auto& slot : slots_) {
-    const char* own = gtk_window_get_icon_name(slot->window);
-    if (own != nullptr && name != own) {
-      gtk_window_set_icon_name(slot->window, name.c_str());
-    }
-  }
+  // The icon of the windows opened from now on without one of their own: the About window, the
+  // page's file chooser and questions. The toolkit looks a named icon up, loading its icon
+  // themes (about 8 ms), only as such a window opens; the main windows carry their images
+  // already and are not looked up again.
+  gtk_window_set_default_icon_name(std::string(core_->settings().package.package_name).c_str());
   return {};
 }
 
 void GtkBackend::on_window_realize(GtkWidget* window, gpointer self) {
+  auto* backend = static_cast<GtkBackend*>(self);
+  backend->give_window_icons(window);
   g_signal_connect(gtk_widget_get_frame_clock(window), "after-paint",
                    G_CALLBACK(&GtkBackend::on_after_paint), self);
+}
+
+// The images themselves rather than the icon's name: a name has the toolkit load its icon themes
+// as the window is realised, about 8 ms before the window can map. Set after the toolkit's own
+// realisation, which gives a window without a named icon none, and before the window is mapped,
+// so that the window manager takes the window on with its icon.
+void GtkBackend::give_window_icons(GtkWidget* window) {
+  if (window_icons_ == nullptr) {
+    window_icons_ = built_in_window_icons(icon_name_);
+  }
+  gdk_toplevel_set_icon_list(GDK_TOPLEVEL(gtk_native_get_surface(GTK_NATIVE(window))),
+                             window_icons_);
 }
 
 void GtkBackend::on_after_paint(GdkFrameClock* /*clock*/, gpointer self) {
