@@ -25,7 +25,8 @@ class Backend {
   // Runs the event loop on the calling thread until the application quits; calls
   // `core.prepare()` before the loop runs, as early as it can, and `core.launch()` once the
   // platform reports that the application is ready. Returns the loop's exit status, or an error
-  // when the platform cannot build the application before its loop runs.
+  // when the platform cannot build the application: found before its loop runs, or by the launch
+  // (`core.run_failure()`), which then ends the loop.
   virtual Result<int> run(Core& core) = 0;
 
   // Begins what the engine can do before its first page, for the window `definition` that comes
@@ -44,6 +45,11 @@ class Backend {
   // Takes the lock that keeps every other process of the application off its web data, for as
   // long as this process lives.
   virtual LockOutcome lock_web_data() = 0;
+  // Makes this launch, which holds the web data, reachable by the application's later launches,
+  // which hand over to it: its name on the session bus, on Linux; on macOS the system finds a
+  // running application itself. An error when the system refuses. Called once the first
+  // windows' pages are loading, so that the system's round trip is off their way.
+  virtual Result<void> become_reachable() = 0;
   // Brings the application's other, running process to the front, where the platform can.
   virtual void activate_running_instance() = 0;
 

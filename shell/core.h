@@ -64,12 +64,16 @@ class Core {
   bool lock_web_data();
 
   // The platform reports that the application is ready: create every window marked for start-up
-  // with its web view, the page's load asked first, run the setup hook, install the default
-  // menu, show the windows, then set the application icon. A failure here cannot travel back
-  // into the platform, so it aborts. When another process of the application already holds its
+  // with its web view, the page's load asked first, make the launch reachable by later ones, run
+  // the setup hook, install the default menu, show the windows, then set the application icon. A
+  // failure here cannot travel back into the platform, so it aborts; but a system that will not
+  // let the launch be reached ends the loop with nothing shown, as an application the platform
+  // cannot build (`run_failure`). When another process of the application already holds its
   // web data, this one brings that one forward, says so on standard error and ends with status
   // 0, touching nothing.
   void launch();
+  // Why the launch ended the loop as an application the platform cannot build, if it did.
+  const std::optional<Error>& run_failure() const { return run_failure_; }
 
   // The user or the system asks to close the window `id`: unless a listener keeps it open, it is
   // closed; the last window gone ends the application.
@@ -172,6 +176,7 @@ class Core {
   // What the lock on the web data said, once asked, and why the engine could not start.
   std::optional<LockOutcome> lock_;
   std::optional<Error> engine_failure_;
+  std::optional<Error> run_failure_;
 };
 
 }  // namespace mt::shell

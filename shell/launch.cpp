@@ -2,9 +2,10 @@
 // which order. The engine's slow part is starting its own processes, so everything the engine
 // can begin comes first, as soon as this launch is known to be the one: its network session
 // before the event loop runs, and at launch the web view and its load before the rest of the
-// window. What can be observed keeps its order: the window and its web view exist before the
-// setup hook runs, and the hook runs within the launch's one event, before any page-load
-// notice, which comes in a later event.
+// window; the system's round trip that makes the launch reachable by later ones comes after the
+// load, while the engine starts. What can be observed keeps its order: the window and its web
+// view exist before the setup hook runs, and the hook runs within the launch's one event, before
+// any page-load notice, which comes in a later event.
 #include <iostream>
 
 #include "common/fatal.h"
@@ -98,6 +99,11 @@ void Core::launch() {
       abort_main_thread("Failed to setup app: " + made.error().message);
     }
     created.emplace_back(id, &definition);
+  }
+  if (auto reachable = backend_.become_reachable(); !reachable) {
+    run_failure_ = reachable.error();
+    backend_.exit_loop(0);
+    return;
   }
   App app(*this);
   if (auto setup = builder_.setup_hook()(app); !setup) {

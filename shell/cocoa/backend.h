@@ -48,6 +48,7 @@ class CocoaBackend final : public Backend {
   void release_freed_memory() override;
   // instance.mm
   LockOutcome lock_web_data() override;
+  Result<void> become_reachable() override;
   void activate_running_instance() override;
   std::optional<std::string> running_app_name() override;
   // menu.mm

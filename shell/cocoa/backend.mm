@@ -44,6 +44,9 @@ Result<int> CocoaBackend::run(Core& core) {
   // Returns after `exit_loop`; a quit ends the process inside it instead.
   [app run];
   stop_network_monitor();
+  if (const auto& failure = core.run_failure()) {
+    return *failure;
+  }
   return exit_status_;
 }
 

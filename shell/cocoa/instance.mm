@@ -26,6 +26,12 @@ LockOutcome CocoaBackend::lock_web_data() {
   return web_data_lock_->outcome();
 }
 
+// A later launch finds this one through the system's list of running applications, which has it
+// from its start: there is nothing to register.
+Result<void> CocoaBackend::become_reachable() {
+  return {};
+}
+
 void CocoaBackend::activate_running_instance() {
   NSArray<NSRunningApplication*>* running = [NSRunningApplication
       runningApplicationsWithBundleIdentifier:to_ns(core_->settings().identity.identifier)];

@@ -29,9 +29,8 @@ GLogWriterOutput discard_log(GLogLevelFlags /*level*/, const GLogField* /*fields
 
 GtkBackend::GtkBackend(const std::string& app_identifier, const std::string& icon_name,
                        const EngineLevers& levers)
-    // Unique on the session bus: a second launch hands its activation to the running process
-    // and ends with status 0. Without a session bus the toolkit runs every launch on its own,
-    // and the lock on the web data keeps a second one out.
+    // Unique on the session bus: a later launch hands its activation to the running process
+    // and ends with status 0 (instance.cpp).
     : app_(gtk_application_new(app_identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS)),
       icon_name_(icon_name),
       levers_(levers) {
@@ -74,10 +73,10 @@ GtkBackend::~GtkBackend() {
   }
 }
 
-// The launch that holds the web data starts the engine and the first page's load at once, and
-// registers on the session bus while the engine starts them: the bus round trip is off the path
-// to the first page. One that does not hold it starts nothing of the engine and hands itself to
-// the running process on the bus.
+// The launch that holds the web data starts the engine before the loop and the first page's load
+// at launch, and only then takes its name on the session bus (`become_reachable`), while the
+// engine starts: the bus round trip is off the path to the first page. One that does not hold it
+// starts nothing of the engine and hands itself to the running process on the bus.
 Result<int> GtkBackend::run(Core& core) {
   core_ = &core;
   g_set_application_name(core.settings().package.name.c_str());
@@ -105,6 +104,9 @@ Result<int> GtkBackend::run(Core& core) {
   g_signal_handlers_disconnect_by_data(monitor, this);
   g_source_remove(term);
   g_source_remove(interrupt);
+  if (const auto& failure = core.run_failure()) {
+    return *failure;
+  }
   // A loop that ended without the shell asking reports its own status.
   return exit_requested_ ? exit_status_ : status;
 }

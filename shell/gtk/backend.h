@@ -42,6 +42,7 @@ class GtkBackend final : public Backend {
   void release_freed_memory() override;
   // instance.cpp
   LockOutcome lock_web_data() override;
+  Result<void> become_reachable() override;
   void activate_running_instance() override;
   std::optional<std::string> running_app_name() override;
   // menu.cpp

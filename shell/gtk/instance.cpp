@@ -24,8 +24,9 @@ bool name_has_owner(GDBusConnection* bus, const char* name) {
   return owned != FALSE;
 }
 
-// A process that holds the web data registers on the bus only once its engine is under way: when
-// both start together, this one waits a short while for that one's name rather than take it.
+// A process that holds the web data takes its name on the bus only once its first page's load is
+// under way: when both start together, this one waits a short while for that one's name rather
+// than take it.
 void wait_for_running_name(const char* name) {
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (bus == nullptr) {
@@ -39,21 +40,54 @@ void wait_for_running_name(const char* name) {
   g_object_unref(bus);
 }
 
+Error bus_failure(GError* error) {
+  if (error != nullptr) {
+    g_dbus_error_strip_remote_error(error);
+  }
+  Error failure{std::string("cannot register on the session bus: ") +
+                (error == nullptr ? "no reason given" : error->message)};
+  g_clear_error(&error);
+  return failure;
+}
+
 }  // namespace
 
-// Without a session bus the toolkit runs every launch on its own, and the lock on the web data
-// keeps a second one out. A bus that refuses the name is the launch's failure.
+// Registering exports the application on the bus, which its windows need. The launch that holds
+// the web data registers as one of many, without asking for the name, which the toolkit would
+// otherwise ask for here and wait for before any window: it asks in `become_reachable`. One that
+// does not hold it registers as the toolkit does, and finding the name taken becomes the running
+// process's stand-in, which hands it the activation. Without a session bus the toolkit runs every
+// launch on its own, and the lock on the web data keeps a second one out.
 Result<void> GtkBackend::register_on_bus(bool holds_web_data) {
-  if (!holds_web_data) {
+  if (holds_web_data) {
+    g_application_set_flags(G_APPLICATION(app_), G_APPLICATION_NON_UNIQUE);
+  } else {
     wait_for_running_name(g_application_get_application_id(G_APPLICATION(app_)));
   }
   GError* error = nullptr;
   if (!g_application_register(G_APPLICATION(app_), nullptr, &error)) {
-    Error failure{std::string("cannot register on the session bus: ") +
-                  (error == nullptr ? "no reason given" : error->message)};
-    g_clear_error(&error);
-    return failure;
+    return bus_failure(error);
   }
+  return {};
+}
+
+// The application's name on the session bus, where later launches look for it; a bus that
+// refuses it is the launch's failure. Queued behind a launch that took the name without the web
+// data, should one have: that one hands over and ends, and the name comes here.
+Result<void> GtkBackend::become_reachable() {
+  GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app_));
+  if (bus == nullptr) {
+    return {};
+  }
+  GError* error = nullptr;
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+      g_variant_new("(su)", g_application_get_application_id(G_APPLICATION(app_)), 0U),
+      G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+  if (reply == nullptr) {
+    return bus_failure(error);
+  }
+  g_variant_unref(reply);
   mark_startup(StartupMark::bus_registered);
   return {};
 }

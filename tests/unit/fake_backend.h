@@ -43,6 +43,14 @@ class FakeBackend : public shell::Backend {
     return lock;
   }
 
+  Result<void> become_reachable() override {
+    events.push_back("reachable");
+    if (fail_reachable) {
+      return Error{"not on this bus"};
+    }
+    return {};
+  }
+
   void activate_running_instance() override { events.push_back("activate other"); }
 
   std::optional<std::string> running_app_name() override { return app_name; }
@@ -141,6 +149,7 @@ class FakeBackend : public shell::Backend {
   bool fail_creation = false;
   bool fail_engine = false;
   bool fail_icon = false;
+  bool fail_reachable = false;
   std::optional<std::string> app_name = "Marvek Tolin";
   std::optional<MenuBar> menu;
   std::vector<std::string> events;

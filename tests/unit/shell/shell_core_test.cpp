@@ -63,14 +63,17 @@ class ShellCore : public testing::Test {
 TEST_F(ShellCore, CreatesTheMainWindowThenRunsTheSetupHookOnce) {
   Core core = make_core(Builder::make_default().setup(&recording_setup));
   core.launch();
-  EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "start engine for main",
-                                                       "create main https://app.example.test/",
-                                                       "menu", "show main 1", app_icon_event()}));
+  EXPECT_EQ(backend_.events,
+            (std::vector<std::string>{"lock", "start engine for main",
+                                      "create main https://app.example.test/", "reachable", "menu",
+                                      "show main 1", app_icon_event()}));
   EXPECT_EQ(g_seen, (std::vector<std::string>{"setup finds main"}));
+  EXPECT_FALSE(core.run_failure());
 }
 
 // The engine's slow part, starting its processes, goes first; what the page does not wait for
-// comes after its load was asked and the setup hook ran, in the same launch.
+// (the round trip that makes the launch reachable, the menu, the window's showing) comes after
+// its load was asked, in the same launch.
 TEST_F(ShellCore, StartsTheEngineAndTheLoadBeforeTheRestOfTheWindow) {
   Core core = make_core(Builder::make_default().setup(&ordered_setup));
   core.prepare();
@@ -79,7 +82,7 @@ TEST_F(ShellCore, StartsTheEngineAndTheLoadBeforeTheRestOfTheWindow) {
   EXPECT_EQ(backend_.events,
             (std::vector<std::string>{
                 "lock", "start engine for main", "create main https://app.example.test/",
-                "setup hook finds main", "menu", "show main 1", app_icon_event()}));
+                "reachable", "setup hook finds main", "menu", "show main 1", app_icon_event()}));
 }
 
 // However the platform gets there: prepared before its loop, or only at launch.
@@ -108,7 +111,8 @@ TEST_F(ShellCore, CreatesOnlyWindowsMarkedForStartUp) {
             test::test_key());
   core.launch();
   // Nothing loads, so the engine is not started either.
-  EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "menu", app_icon_event()}));
+  EXPECT_EQ(backend_.events,
+            (std::vector<std::string>{"lock", "reachable", "menu", app_icon_event()}));
   EXPECT_EQ(g_seen, (std::vector<std::string>{"setup finds nothing"}));
 }
 
@@ -119,8 +123,8 @@ TEST_F(ShellCore, ResolvesAPackagedPageAgainstTheBaseAddress) {
   core.launch();
   EXPECT_EQ(backend_.events,
             (std::vector<std::string>{"lock", "start engine for main",
-                                      "create main https://app.example.test/index.html", "menu",
-                                      "show main 1", app_icon_event()}));
+                                      "create main https://app.example.test/index.html",
+                                      "reachable", "menu", "show main 1", app_icon_event()}));
 }
 
 using ShellCoreDeathTest = ShellCore;
@@ -149,6 +153,19 @@ TEST_F(ShellCoreDeathTest, AbortsWhenTheSetupStepFails) {
   Core core = make_core(Builder::make_default().setup(&failing_setup));
   EXPECT_EXIT(core.launch(), testing::KilledBySignal(SIGABRT),
               "Failed to setup app: setup refused\n");
+}
+
+// Later launches could not hand over to this one: it ends as an application the platform cannot
+// build, having shown nothing and run no hook.
+TEST_F(ShellCore, ALaunchTheSystemWillNotLetBeReachedEndsTheLoopWithNothingShown) {
+  backend_.fail_reachable = true;
+  Core core = make_core(Builder::make_default().setup(&ordered_setup));
+  core.launch();
+  EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "start engine for main",
+                                                       "create main https://app.example.test/",
+                                                       "reachable", "exit 0"}));
+  ASSERT_TRUE(core.run_failure());
+  EXPECT_EQ(core.run_failure()->message, "not on this bus");
 }
 
 TEST_F(ShellCore, DeliversPageLoadNoticesWithTheCurrentAddress) {
@@ -220,7 +237,7 @@ TEST_F(ShellCore, HandlesOfAGoneWindowDoNothing) {
   EXPECT_TRUE(backend_.zooms.empty());
   EXPECT_EQ(backend_.events,
             (std::vector<std::string>{"lock", "start engine for main",
-                                      "create main https://app.example.test/", "menu",
+                                      "create main https://app.example.test/", "reachable", "menu",
                                       "show main 1", app_icon_event(), "exit 0"}));
 }
 
@@ -261,9 +278,10 @@ TEST_F(ShellCore, ALockThatCannotBeMadeDoesNotStopTheLaunch) {
   testing::internal::CaptureStderr();
   core.launch();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "start engine for main",
-                                                       "create main https://app.example.test/",
-                                                       "menu", "show main 1", app_icon_event()}));
+  EXPECT_EQ(backend_.events,
+            (std::vector<std::string>{"lock", "start engine for main",
+                                      "create main https://app.example.test/", "reachable", "menu",
+                                      "show main 1", app_icon_event()}));
 }
 
 TEST(Builder, StartsWithTheShellDefaultsAndReplacesHooks) {

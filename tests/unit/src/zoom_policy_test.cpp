@@ -25,9 +25,11 @@ TEST(ZoomPolicy, SetsTheFirstPageToOneAndAQuarterThreeTimes) {
     EXPECT_EQ(zoom.id, 1U);
     EXPECT_EQ(zoom.factor, 1.25);
   }
-  // The first zoom comes from the setup hook, straight after the window exists.
+  // The first zoom comes from the setup hook, straight after the window exists and the launch is
+  // reachable.
   EXPECT_EQ(backend.events[2], "create main https://app.example.test/");
-  EXPECT_EQ(backend.events[3], "zoom");
+  EXPECT_EQ(backend.events[3], "reachable");
+  EXPECT_EQ(backend.events[4], "zoom");
 }
 
 TEST(ZoomPolicy, SetupLeavesAnApplicationWithoutAMainWebViewAlone) {
