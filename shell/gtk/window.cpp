@@ -139,9 +139,6 @@ void GtkBackend::show_window(WindowId id, const WindowDefinition& definition) {
     return;
   }
   GtkWindow* window = slot->window;
-  // Read when the window is realised, so the menu bar installed after the window was made shows.
-  gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window),
-                                          gtk_application_get_menubar(app_) != nullptr);
   if (definition.background_colour) {
     // The toolkit's settings stay the user's: the engine reads them for the page's light or dark
     // appearance, so only this window's own styling adapts to its background.
@@ -168,7 +165,19 @@ void GtkBackend::show_window(WindowId id, const WindowDefinition& definition) {
   }
   if (definition.visible) {
     gtk_window_present(window);
+    // Sent now rather than when the launch's event ends: the window manager takes the window on
+    // while the rest of what its first frame shows is made.
+    gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(window)));
+  } else {
+    gtk_widget_realize(GTK_WIDGET(window));
   }
+  // Both before the window's first frame, which is drawn once this event ends, and after its
+  // mapping was asked for, which each would delay by about 2 ms: the icon's images, which
+  // the window manager reads as they change, and the menu bar, built here from the one the
+  // application installed.
+  give_window_icons(GTK_WIDGET(window));
+  gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window),
+                                          gtk_application_get_menubar(app_) != nullptr);
 }
 
 void GtkBackend::close_window(WindowId id) {
@@ -197,16 +206,13 @@ Result<void> GtkBackend::set_app_icon(const std::vector<std::uint8_t>& png) {
 }
 
 void GtkBackend::on_window_realize(GtkWidget* window, gpointer self) {
-  auto* backend = static_cast<GtkBackend*>(self);
-  backend->give_window_icons(window);
   g_signal_connect(gtk_widget_get_frame_clock(window), "after-paint",
                    G_CALLBACK(&GtkBackend::on_after_paint), self);
 }
 
 // The images themselves rather than the icon's name: a name has the toolkit load its icon themes
 // as the window is realised, about 8 ms before the window can map. Set after the toolkit's own
-// realisation, which gives a window without a named icon none, and before the window is mapped,
-// so that the window manager takes the window on with its icon.
+// realisation, which gives a window without a named icon none.
 void GtkBackend::give_window_icons(GtkWidget* window) {
   if (window_icons_ == nullptr) {
     window_icons_ = built_in_window_icons(icon_name_);
