@@ -68,6 +68,9 @@ GtkBackend::~GtkBackend() {
   slots_.clear();
   g_object_unref(app_);
   g_list_free_full(window_icons_, g_object_unref);
+  if (app_icon_ != nullptr) {
+    g_object_unref(app_icon_);
+  }
   if (context_ != nullptr) {
     g_object_unref(context_);
   }

@@ -155,6 +155,8 @@ class GtkBackend final : public Backend {
   std::string icon_name_;
   // The main windows' icon images, decoded from the built-in theme when the first one is made.
   GList* window_icons_ = nullptr;
+  // The application's icon, decoded at launch.
+  GdkTexture* app_icon_ = nullptr;
   EngineLevers levers_;
   WebKitWebContext* context_ = nullptr;
   Core* core_ = nullptr;

@@ -166,7 +166,7 @@ void GtkBackend::perform(MenuAction action) {
 void GtkBackend::show_about(GtkWindow* parent) const {
   gtk_show_about_dialog(parent, "program-name", about_.name.c_str(), "version",
                         about_.version.c_str(), "title", about_window_title(about_.name).c_str(),
-                        nullptr);
+                        "logo", app_icon_, nullptr);
 }
 
 }  // namespace mt::shell::gtk

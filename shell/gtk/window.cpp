@@ -196,7 +196,11 @@ Result<void> GtkBackend::set_app_icon(const std::vector<std::uint8_t>& png) {
     g_clear_error(&error);
     return failure;
   }
-  g_object_unref(texture);
+  // The About window's picture, as the application's icon is on macOS.
+  if (app_icon_ != nullptr) {
+    g_object_unref(app_icon_);
+  }
+  app_icon_ = texture;
   // The icon of the windows opened from now on without one of their own: the About window, the
   // page's file chooser and questions. The toolkit looks a named icon up, loading its icon
   // themes (about 8 ms), only as such a window opens; the main windows carry their images

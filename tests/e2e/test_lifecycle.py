@@ -16,6 +16,8 @@ ITEMS = {
     "View": [["Toggle Full Screen", "F11"]],
     "Window": [["Minimize", "Ctrl+M"], ["Zoom"], ["Close Window", "Ctrl+W"]],
 }
+# The letter's colour in the application's icon (packaging/icons).
+ICON_TEAL = (66, 206, 177)
 
 
 def nodes(tree, role):
@@ -112,7 +114,7 @@ class MenuBar(AppTestCase):
                        what=f"the {current} menu")
             self.keys(window, "Right" if current != menu else key)
 
-    def test_about_shows_only_the_name_and_version(self):
+    def test_about_shows_only_the_name_the_version_and_the_icon(self):
         self.launch()
         window = self.main_window()
         self.report("blank")
@@ -127,6 +129,12 @@ class MenuBar(AppTestCase):
             return names(frames[0], "label") if frames else None
         shown = wait_until(about_texts, what="the About window's texts")
         self.assertEqual([text for text in shown if text], ["Marvek Tolin", "1.0.0"])
+        # The icon's picture: the teal of its letter, which nothing else in the window has.
+        def icon_shown():
+            colours = self.display.region_colours(*self.geometry(about[0]))
+            return any(max(abs(a - b) for a, b in zip(colour, ICON_TEAL)) <= 12
+                       for colour in colours)
+        wait_until(icon_shown, what="the application's icon in the About window")
 
     def test_edit_items_copy_and_paste_in_a_text_field(self):
         self.serve_start_page("edit.html")
