@@ -85,6 +85,7 @@ Result<int> GtkBackend::run(Core& core) {
   g_set_application_name(core.settings().package.name.c_str());
   const bool holds_web_data = core.lock_web_data();
   if (holds_web_data) {
+    connect_to_bus_ahead();
     if (auto started = start_toolkit(); !started) {
       return started.error();
     }

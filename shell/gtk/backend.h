@@ -101,6 +101,7 @@ class GtkBackend final : public Backend {
   static gboolean on_quit_signal(gpointer self);
   static void on_network_changed(GNetworkMonitor* monitor, gboolean available, gpointer self);
   // instance.cpp
+  static void connect_to_bus_ahead();
   Result<void> register_on_bus(bool holds_web_data);
   static void on_activate(GtkApplication* app, gpointer self);
   // menu.cpp

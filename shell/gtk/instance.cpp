@@ -50,7 +50,20 @@ Error bus_failure(GError* error) {
   return failure;
 }
 
+void drop_bus(GObject* /*source*/, GAsyncResult* result, gpointer /*data*/) {
+  if (GDBusConnection* bus = g_bus_get_finish(result, nullptr)) {
+    g_object_unref(bus);
+  }
+}
+
 }  // namespace
+
+// The session bus's connection, made by GLib's own worker while the toolkit and the engine start:
+// registering then finds it made, its handshake off the path to the first page. Held until the
+// loop runs, by when the registration holds it too.
+void GtkBackend::connect_to_bus_ahead() {
+  g_bus_get(G_BUS_TYPE_SESSION, nullptr, &drop_bus, nullptr);
+}
 
 // Registering exports the application on the bus, which its windows need. The launch that holds
 // the web data registers as one of many, without asking for the name, which the toolkit would
