@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "settings/host_look.h"
@@ -14,27 +15,26 @@ namespace {
 
 // Nothing draws a window's icon larger (title bars, task bars, window switchers); the toolkit's
 // own theme lookup gives a window these sizes too.
-constexpr int kLargestWindowIcon = 128;
+constexpr long kLargestWindowIcon = 128;
 
 // The built-in theme's images of the icon `name`, smallest first, up to the largest size a
 // window's icon is drawn at.
 GList* built_in_window_icons(const std::string& name) {
-  std::vector<int> sizes;
-  char** folders =
+  std::vector<std::pair<long, std::string>> folders;  // a size and its folder, "48x48/"
+  char** listed =
       g_resources_enumerate_children(kIconThemeResource, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
-  for (char** folder = folders; folders != nullptr && *folder != nullptr; ++folder) {
-    const int size = std::atoi(*folder);  // "48x48/"
+  for (char** folder = listed; listed != nullptr && *folder != nullptr; ++folder) {
+    const long size = std::strtol(*folder, nullptr, 10);
     if (size > 0 && size <= kLargestWindowIcon) {
-      sizes.push_back(size);
+      folders.emplace_back(size, *folder);
     }
   }
-  g_strfreev(folders);
-  std::sort(sizes.begin(), sizes.end());
+  g_strfreev(listed);
+  std::sort(folders.begin(), folders.end());
   GList* icons = nullptr;
-  for (const int size : sizes) {
-    const std::string side = std::to_string(size);
-    const std::string path =
-        std::string(kIconThemeResource) + "/" + side + "x" + side + "/apps/" + name + ".png";
+  for (const auto& [size, folder] : folders) {
+    std::string path(kIconThemeResource);
+    path.append("/").append(folder).append("apps/").append(name).append(".png");
     GBytes* png = g_resources_lookup_data(path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
     GdkTexture* texture = png == nullptr ? nullptr : gdk_texture_new_from_bytes(png, nullptr);
     if (png != nullptr) {
