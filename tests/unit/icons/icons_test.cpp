@@ -182,10 +182,10 @@ TEST(AppIconAtLaunch, IsSetAfterTheSetupHook) {
                    backend, test::test_key());
   backend.launch(core);
   // Last, once the window shows: nothing of the page waits for it.
-  ASSERT_EQ(backend.events.size(), 5U);
-  EXPECT_EQ(backend.events[3], "show main 1");
+  ASSERT_EQ(backend.events.size(), 6U);
+  EXPECT_EQ(backend.events[4], "show main 1");
   EXPECT_EQ(
-      backend.events[4],
+      backend.events[5],
       "app icon " +
           std::to_string(
               icns_png_up_to(application_icon_icns(), shell::Core::kAppIconPixels).value().size()));
