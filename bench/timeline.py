@@ -27,7 +27,7 @@ MOMENTS = (
     ("network-process", "network process started"),
     ("window-created", "window created"),
     ("load-requested", "load requested"),
-    ("bus-registered", "registered on the session bus"),
+    ("bus-registered", "name taken on the session bus"),
     ("web-process", "web process started"),
     ("window-shown", "window shown (asked of the toolkit)"),
     ("navigation", "navigation start"),

@@ -21,7 +21,7 @@ enum class StartupMark : std::uint8_t {
   window_created,   // the first window exists (without its contents yet, where they come later)
   load_requested,   // the first page's load is asked of the engine
   window_shown,     // the first window, complete, is asked to show
-  bus_registered,   // the application is registered on the session bus, where it has one
+  bus_registered,   // the application holds its name on the session bus, where it has one
 };
 inline constexpr std::size_t kStartupMarkCount = 8;
 
