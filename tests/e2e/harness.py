@@ -7,6 +7,7 @@ process's exit, always with a hard timeout.
 
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -33,6 +34,13 @@ KEY = os.environ.get("MT_E2E_KEY", "")
 OWN_PORT = int(os.environ.get("MT_E2E_OWN_PORT", "47443"))
 # Fixture pages find the foreign origin on the next port.
 FOREIGN_PORT = OWN_PORT + 1
+
+# What the engine's sandboxed web process itself writes (WebKitGTK 2.54.5) when the application
+# ends while it still holds its own name on the session bus, its connection already gone: the
+# engine's line, not the host's, and left out of what the tests read of standard error.
+ENGINE_NAME_RELEASE = re.compile(
+    r"^\(process:\d+\): GLib-GIO-WARNING \*\*: [\d:.]+: Error releasing name "
+    r"[\w.]+\.Sandboxed\.WebProcess-[\w-]+: The connection is closed$")
 
 TITLE = "MARVEK TOLIN"
 APP_NAME = "marvek-tolin-desktop-e2e"
@@ -126,10 +134,20 @@ class AppTestCase(unittest.TestCase):
         return process
 
     def finish(self, process, timeout=TIMEOUT):
-        """Waits for the process to end; returns its exit status and standard error."""
+        """Waits for the process to end; returns its exit status and standard error, without
+        the engine's own line about its web process's name."""
         status = process.wait(timeout=timeout)
         with open(process.stderr_path) as stderr:
-            return status, stderr.read()
+            lines = stderr.read().splitlines(keepends=True)
+        kept = []
+        for line in lines:
+            if ENGINE_NAME_RELEASE.match(line.strip()):
+                # GLib puts an empty line before the engine's warning.
+                if kept and kept[-1] == "\n":
+                    kept.pop()
+                continue
+            kept.append(line)
+        return status, "".join(kept)
 
     def report(self, page, server=None, timeout=TIMEOUT):
         """The next report of `page` from this test's run."""
