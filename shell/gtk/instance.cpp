@@ -11,6 +11,11 @@
 namespace mt::shell::gtk {
 namespace {
 
+// RequestName's answers, from the D-Bus specification, that mean the name is this process's now;
+// the other one a request without flags can have is a place in the name's queue.
+constexpr guint32 kNameOwned = 1;
+constexpr guint32 kNameAlreadyOwned = 4;
+
 bool name_has_owner(GDBusConnection* bus, const char* name) {
   GVariant* reply = g_dbus_connection_call_sync(
       bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
@@ -66,15 +71,16 @@ void GtkBackend::connect_to_bus_ahead() {
 }
 
 // Registering exports the application on the bus, which its windows need. The launch that holds
-// the web data registers as one of many, without asking for the name, which the toolkit would
-// otherwise ask for here and wait for before any window: it asks in `become_reachable`. One that
-// does not hold it registers as the toolkit does, and finding the name taken becomes the running
-// process's stand-in, which hands it the activation. Without a session bus the toolkit runs every
-// launch on its own, and the lock on the web data keeps a second one out.
+// the lock on the web data registers as one of many, without asking for the name, which the
+// toolkit would otherwise ask for here and wait for before any window: it asks in
+// `become_reachable`. Any other registers as the toolkit does, and finding the name taken becomes
+// the running process's stand-in, which hands it the activation: one that does not hold the web
+// data, and one let launch because no lock could be made at all, for which the name is all that
+// keeps a second process out. Without a session bus the toolkit runs every launch on its own.
 Result<void> GtkBackend::register_on_bus(bool holds_web_data) {
-  if (holds_web_data) {
+  if (holds_web_data && web_data_lock_ && web_data_lock_->outcome() == LockOutcome::acquired) {
     g_application_set_flags(G_APPLICATION(app_), G_APPLICATION_NON_UNIQUE);
-  } else {
+  } else if (!holds_web_data) {
     wait_for_running_name(g_application_get_application_id(G_APPLICATION(app_)));
   }
   GError* error = nullptr;
@@ -86,7 +92,7 @@ Result<void> GtkBackend::register_on_bus(bool holds_web_data) {
 
 // The application's name on the session bus, where later launches look for it; a bus that
 // refuses it is the launch's failure. Queued behind a launch that took the name without the web
-// data, should one have: that one hands over and ends, and the name comes here.
+// data, should one have: that one hands over and ends, and the name comes here then.
 Result<void> GtkBackend::become_reachable() {
   GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app_));
   if (bus == nullptr) {
@@ -100,8 +106,12 @@ Result<void> GtkBackend::become_reachable() {
   if (reply == nullptr) {
     return bus_failure(error);
   }
+  guint32 answer = 0;
+  g_variant_get(reply, "(u)", &answer);
   g_variant_unref(reply);
-  mark_startup(StartupMark::bus_registered);
+  if (answer == kNameOwned || answer == kNameAlreadyOwned) {
+    mark_startup(StartupMark::bus_registered);
+  }
   return {};
 }
 
