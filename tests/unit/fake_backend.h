@@ -20,6 +20,9 @@ class FakeBackend : public shell::Backend {
 
   Result<int> run(shell::Core& core) override {
     launch(core);
+    if (const auto& failure = core.run_failure()) {
+      return *failure;
+    }
     return 0;
   }
 

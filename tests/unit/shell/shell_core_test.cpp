@@ -160,12 +160,28 @@ TEST_F(ShellCoreDeathTest, AbortsWhenTheSetupStepFails) {
 TEST_F(ShellCore, ALaunchTheSystemWillNotLetBeReachedEndsTheLoopWithNothingShown) {
   backend_.fail_reachable = true;
   Core core = make_core(Builder::make_default().setup(&ordered_setup));
-  core.launch();
+  const auto ran = backend_.run(core);
   EXPECT_EQ(backend_.events, (std::vector<std::string>{"lock", "start engine for main",
                                                        "create main https://app.example.test/",
                                                        "reachable", "exit 0"}));
-  ASSERT_TRUE(core.run_failure());
-  EXPECT_EQ(core.run_failure()->message, "not on this bus");
+  ASSERT_FALSE(ran);
+  EXPECT_EQ(ran.error().message, "not on this bus");
+}
+
+// Once, when every window's page is on its way, and before anything of theirs shows.
+TEST_F(ShellCore, MakesTheLaunchReachableOnceEveryStartUpWindowIsLoading) {
+  AppSettings settings = test::test_settings();
+  WindowDefinition second = settings.app.windows.front();
+  second.label = "second";
+  settings.app.windows.push_back(second);
+  Core core(Builder::make_default().setup(&ordered_setup), std::move(settings), backend_,
+            test::test_key());
+  core.launch();
+  EXPECT_EQ(backend_.events,
+            (std::vector<std::string>{
+                "lock", "start engine for main", "create main https://app.example.test/",
+                "create second https://app.example.test/", "reachable", "setup hook finds main",
+                "menu", "show main 1", "show second 2", app_icon_event()}));
 }
 
 TEST_F(ShellCore, DeliversPageLoadNoticesWithTheCurrentAddress) {
