@@ -1,5 +1,6 @@
-# The application's icon as a hicolor icon theme inside the program: GTK 4 finds window icons by
-# name in an icon theme, and this one needs no installation.
+# The application's icon as a hicolor icon theme inside the program, which needs no installation:
+# the main window takes its images from it, and GTK 4 finds the icon there by name for the windows
+# that name it.
 #
 #   mt_icon_resource(<target> <icon name> <resource prefix>)
 #

@@ -154,7 +154,7 @@ class GtkBackend final : public Backend {
 
   GtkApplication* app_;
   std::string icon_name_;
-  // The main windows' icon images, decoded from the built-in theme when the first one is made.
+  // The main windows' icon images, decoded from the built-in theme when the first one is shown.
   GList* window_icons_ = nullptr;
   // The application's icon, decoded at launch.
   GdkTexture* app_icon_ = nullptr;

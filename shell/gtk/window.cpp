@@ -73,8 +73,10 @@ GtkCssProvider* paint_window_background(GtkWindow* window, WindowId id, const Co
 
 }  // namespace
 
+// The slot's reference is its own even before the web view has a parent, which it never gets on
+// a launch that ends before its window shows.
 GtkBackend::Slot::Slot(GtkBackend* backend, WindowId id, GtkWindow* window, WebKitWebView* view)
-    : backend(backend), id(id), window(window), view(WEBKIT_WEB_VIEW(g_object_ref(view))) {}
+    : backend(backend), id(id), window(window), view(WEBKIT_WEB_VIEW(g_object_ref_sink(view))) {}
 
 GtkBackend::Slot::~Slot() {
   g_signal_handlers_disconnect_by_data(window, this);
