@@ -11,16 +11,22 @@
 namespace mt::shell::gtk {
 namespace {
 
-// RequestName's answers, from the D-Bus specification, that mean the name is this process's now;
-// the other one a request without flags can have is a place in the name's queue.
+// The bus's RequestName answers that make the name this process's; the other one a request
+// without flags can get is a place in the name's queue.
 constexpr guint32 kNameOwned = 1;
 constexpr guint32 kNameAlreadyOwned = 4;
 
+// A call of the bus itself, waiting for its answer (-1: the bus's default time).
+GVariant* ask_bus(GDBusConnection* bus, const char* method, GVariant* parameters,
+                  const GVariantType* answer, int timeout_ms, GError** error) {
+  return g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                     "org.freedesktop.DBus", method, parameters, answer,
+                                     G_DBUS_CALL_FLAGS_NONE, timeout_ms, nullptr, error);
+}
+
 bool name_has_owner(GDBusConnection* bus, const char* name) {
-  GVariant* reply = g_dbus_connection_call_sync(
-      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-      g_variant_new("(s)", name), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE,
-      static_cast<int>(kRunningInstanceWait.count()), nullptr, nullptr);
+  GVariant* reply = ask_bus(bus, "NameHasOwner", g_variant_new("(s)", name), G_VARIANT_TYPE("(b)"),
+                            static_cast<int>(kRunningInstanceWait.count()), nullptr);
   gboolean owned = FALSE;
   if (reply != nullptr) {
     g_variant_get(reply, "(b)", &owned);
@@ -78,7 +84,7 @@ void GtkBackend::connect_to_bus_ahead() {
 // data, and one let launch because no lock could be made at all, for which the name is all that
 // keeps a second process out. Without a session bus the toolkit runs every launch on its own.
 Result<void> GtkBackend::register_on_bus(bool holds_web_data) {
-  if (holds_web_data && web_data_lock_ && web_data_lock_->outcome() == LockOutcome::acquired) {
+  if (web_data_lock_ && web_data_lock_->outcome() == LockOutcome::acquired) {
     g_application_set_flags(G_APPLICATION(app_), G_APPLICATION_NON_UNIQUE);
   } else if (!holds_web_data) {
     wait_for_running_name(g_application_get_application_id(G_APPLICATION(app_)));
@@ -99,10 +105,10 @@ Result<void> GtkBackend::become_reachable() {
     return {};
   }
   GError* error = nullptr;
-  GVariant* reply = g_dbus_connection_call_sync(
-      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-      g_variant_new("(su)", g_application_get_application_id(G_APPLICATION(app_)), 0U),
-      G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+  GVariant* reply =
+      ask_bus(bus, "RequestName",
+              g_variant_new("(su)", g_application_get_application_id(G_APPLICATION(app_)), 0U),
+              G_VARIANT_TYPE("(u)"), -1, &error);
   if (reply == nullptr) {
     return bus_failure(error);
   }

@@ -207,7 +207,7 @@ Result<void> GtkBackend::set_app_icon(const std::vector<std::uint8_t>& png) {
   // page's file chooser and questions. The toolkit looks a named icon up, loading its icon
   // themes (about 8 ms), only as such a window opens; the main windows carry their images
   // already and are not looked up again.
-  gtk_window_set_default_icon_name(std::string(core_->settings().package.package_name).c_str());
+  gtk_window_set_default_icon_name(icon_name_.c_str());
   return {};
 }
 
