@@ -1,8 +1,14 @@
 #include "shell/gtk/engine.h"
 
+#include <glib/gstdio.h>
+#include <unistd.h>
+
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "host/engine_preferences.h"
+#include "host/linux/renderer_choice.h"
 #include "host/navigation/navigation_policy.h"
 #include "shell/core.h"
 #include "shell/gtk/backend.h"
@@ -77,18 +83,49 @@ void WebSession::allow(const std::string& host) {
   }
 }
 
-// Cairo, not GL: on software GL the host held 90-115 MB less (PSS ~100-110 against ~195-220 MB)
-// at the same video, animation and camera frame rates. GTK 4.8 has no call, only its variable.
-// The engine's Skia paints the page's tiles on the CPU instead of through GL: its web process,
-// which inherits the variable, held ~35 MB less (214 against 248 MB) with the same frame figures,
-// and painted first no later (GL: 1.07x the first paint over eight alternating rounds). The engine
-// has no call for it either.
-void choose_renderer(bool cpu_painting) {
-  g_setenv("GSK_RENDERER", "cairo", TRUE);
-  if (cpu_painting) {
-    g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", TRUE);
-  } else {
-    g_unsetenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING");
+namespace {
+
+// The render nodes, and what drives each. A node is usable when this process may open it for
+// drawing, as the toolkit's GL and the engine's processes would.
+std::vector<host::RenderNode> render_nodes() {
+  std::vector<host::RenderNode> nodes;
+  GDir* dri = g_dir_open("/dev/dri", 0, nullptr);
+  if (dri == nullptr) {
+    return nodes;
+  }
+  while (const char* name = g_dir_read_name(dri)) {
+    if (!g_str_has_prefix(name, "renderD")) {
+      continue;
+    }
+    host::RenderNode node;
+    const std::string path = std::string("/dev/dri/") + name;
+    node.usable = g_access(path.c_str(), R_OK | W_OK) == 0;
+    const std::string link = std::string("/sys/class/drm/") + name + "/device/driver";
+    if (gchar* target = g_file_read_link(link.c_str(), nullptr)) {
+      gchar* driver = g_path_get_basename(target);
+      node.driver = driver;
+      g_free(driver);
+      g_free(target);
+    }
+    nodes.push_back(std::move(node));
+  }
+  g_dir_close(dri);
+  return nodes;
+}
+
+}  // namespace
+
+void choose_renderer(std::optional<bool> trial_cpu_painting) {
+  host::GraphicsMachine machine;
+  machine.render_nodes = render_nodes();
+  for (const std::string_view name : host::renderer_variables) {
+    if (const char* value = g_getenv(std::string(name).c_str())) {
+      machine.environment.emplace(name, value);
+    }
+  }
+  machine.trial_cpu_painting = trial_cpu_painting;
+  for (const host::EnvironmentSetting& setting : host::renderer_settings(machine)) {
+    g_setenv(setting.name.c_str(), setting.value.c_str(), FALSE);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <webkit/webkit.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/result.h"
@@ -34,7 +35,8 @@ class WebSession {
   GTlsCertificate* trusted_;
 };
 
-// Chooses how the toolkit and the engine paint, before the toolkit starts.
-void choose_renderer(bool cpu_painting);
+// Chooses how the toolkit and the engine paint, before the toolkit starts: as the machine allows
+// and the person's own variables say, or as the bench build's trial asks for the painting.
+void choose_renderer(std::optional<bool> trial_cpu_painting);
 
 }  // namespace mt::shell::gtk

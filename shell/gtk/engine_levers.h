@@ -18,8 +18,9 @@ struct MemoryPressure {
 
 // The engine's settings that must be chosen before its processes start.
 struct EngineLevers {
-  // Whether the engine's Skia paints the page's tiles on the CPU rather than through GL.
-  bool cpu_painting = true;
+  // Whether the engine's Skia paints the page's tiles on the CPU rather than through GL; unset,
+  // as the machine allows (host/linux/renderer_choice.h).
+  std::optional<bool> cpu_painting;
   std::optional<WebKitCacheModel> cache_model;
   std::optional<MemoryPressure> web_process;
   std::optional<MemoryPressure> network_process;

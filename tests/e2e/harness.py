@@ -122,11 +122,13 @@ class AppTestCase(unittest.TestCase):
 
     def launch(self, with_display=True, env=None, cwd=None):
         """Starts the app in a process group of its own, with its output in files; `env` adds
-        to its environment."""
+        to its environment, and a name it gives None is left out of it."""
         number = len(self.processes)
+        environment = dict(self.app_env(with_display), **(env or {}))
+        environment = {name: value for name, value in environment.items() if value is not None}
         with open(os.path.join(self.data_home, f"stdout-{number}"), "w") as stdout, \
                 open(os.path.join(self.data_home, f"stderr-{number}"), "w") as stderr:
-            process = subprocess.Popen([APP], env=dict(self.app_env(with_display), **(env or {})),
+            process = subprocess.Popen([APP], env=environment,
                                        stdout=stdout, stderr=stderr, start_new_session=True,
                                        cwd=cwd)
         process.stderr_path = stderr.name

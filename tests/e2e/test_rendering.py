@@ -7,7 +7,9 @@ import sys
 import tempfile
 import unittest
 
-from harness import TOOL_TIMEOUT, AppTestCase, wait_until
+from pathlib import Path
+
+from harness import TOOL_TIMEOUT, AppTestCase, descendants, wait_until
 from vp8_clip import make_clip  # in tools/, which harness puts on the path
 
 # What a full-intensity colour-bar frame shows: white, yellow, cyan, green, magenta, red, blue.
@@ -153,6 +155,37 @@ class Rendering(AppTestCase):
         except AssertionError as failure:
             distinct = {name: len(digests) for name, digests in shots.items()}
             raise AssertionError(f"{failure}; distinct screenshots per panel: {distinct}") from None
+
+
+# What the program may set for the toolkit and the engine, which its engine's processes inherit.
+RENDERER_VARIABLES = ("GSK_RENDERER", "WEBKIT_SKIA_ENABLE_CPU_RENDERING")
+WEB_PROCESS = "WebKitWebProces"  # the kernel keeps 15 characters of a command's name
+
+
+class Renderers(AppTestCase):
+    def engine_sees(self, env):
+        """The renderer variables in the environment the engine's web process started with."""
+        process = self.launch(env=env)
+        self.main_window()
+        self.report("blank")
+        web = wait_until(lambda: [pid for pid, name in descendants(process.pid)
+                                  if name == WEB_PROCESS], what="the engine's web process")
+        with open(f"/proc/{web[0]}/environ", "rb") as environ:
+            pairs = [entry.split(b"=", 1) for entry in environ.read().split(b"\0") if entry]
+        return {name.decode(): value.decode() for name, value in pairs
+                if name.decode() in RENDERER_VARIABLES}
+
+    def test_the_persons_own_renderer_variables_reach_the_engine_unchanged(self):
+        theirs = {"GSK_RENDERER": "gl", "WEBKIT_SKIA_ENABLE_CPU_RENDERING": "0"}
+        self.assertEqual(self.engine_sees(theirs), theirs)
+
+    def test_without_a_gpu_the_toolkit_and_the_engine_paint_on_the_cpu(self):
+        if any(Path("/dev/dri").glob("renderD*")):
+            self.skipTest("this machine has a render node: which renderers it gets is the "
+                          "unit table's to say")
+        unset = {name: None for name in RENDERER_VARIABLES}
+        self.assertEqual(self.engine_sees(unset),
+                         {"GSK_RENDERER": "cairo", "WEBKIT_SKIA_ENABLE_CPU_RENDERING": "1"})
 
 
 if __name__ == "__main__":
