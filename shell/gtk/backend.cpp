@@ -16,6 +16,7 @@
 extern "C" void mt_icons_register_resource();
 
 namespace mt::shell::gtk {
+
 namespace {
 
 // The host writes nothing of its own to standard error beyond its fixed failure lines, so the
@@ -92,6 +93,8 @@ Result<int> GtkBackend::run(Core& core) {
     core.prepare();
     // After the engine's start, which does not wait for the theme, and before any window.
     install_icon_theme();
+  } else {
+    hand_on_launch_token();
   }
   if (auto registered = register_on_bus(holds_web_data); !registered) {
     return registered.error();

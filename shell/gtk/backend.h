@@ -103,6 +103,7 @@ class GtkBackend final : public Backend {
   // instance.cpp
   static void connect_to_bus_ahead();
   Result<void> register_on_bus(bool holds_web_data);
+  static void hand_on_launch_token();
   static void on_activate(GtkApplication* app, gpointer self);
   // menu.cpp
   void perform(MenuAction action);

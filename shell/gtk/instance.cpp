@@ -1,6 +1,11 @@
+#include <gdk/wayland/gdkwayland.h>
+
 #include <algorithm>
 #include <chrono>
+#include <optional>
+#include <string_view>
 
+#include "host/linux/launch_token.h"
 #include "shell/core.h"
 #include "shell/gtk/backend.h"
 #include "shell/running_instance.h"
@@ -94,6 +99,29 @@ Result<void> GtkBackend::register_on_bus(bool holds_web_data) {
     return bus_failure(error);
   }
   return {};
+}
+
+// A launch handed to the running process gives it the token its launcher gave this one, with
+// which its window may come forward: a Wayland compositor keeps a window that is not in front
+// where it is unless asked with one. The toolkit passes on the one it has, which it reads from
+// DESKTOP_STARTUP_ID as it loads; a Wayland launcher's XDG_ACTIVATION_TOKEN it must be given.
+// Without a display there is nothing to bring forward.
+void GtkBackend::hand_on_launch_token() {
+  if (!gtk_init_check()) {
+    return;
+  }
+  GdkDisplay* display = gdk_display_get_default();
+  const char* token = g_getenv("XDG_ACTIVATION_TOKEN");
+  const char* own = gdk_display_get_startup_notification_id(display);
+  const auto given = host::startup_id_to_set(
+      token == nullptr ? std::nullopt : std::optional<std::string_view>(token),
+      own == nullptr ? std::nullopt : std::optional<std::string_view>(own));
+  if (given && GDK_IS_WAYLAND_DISPLAY(display)) {
+    // Later toolkits prefer a window's own startup id; this launch has no window.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_wayland_display_set_startup_notification_id(display, given->c_str());
+    G_GNUC_END_IGNORE_DEPRECATIONS
+  }
 }
 
 // The application's name on the session bus, where later launches look for it; a bus that
