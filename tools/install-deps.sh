@@ -5,12 +5,13 @@ set -eu
 
 debian_packages="build-essential cmake ninja-build pkg-config openssl python3
   libgtk-4-dev libwebkitgtk-6.0-dev nlohmann-json3-dev libgtest-dev
-  xvfb openbox x11-utils xdotool wmctrl imagemagick procps
+  xvfb openbox x11-utils xdotool wmctrl imagemagick procps sway grim wtype
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   clang libxml2-utils libc6-dev-arm64-cross
   desktop-file-utils appstream dpkg-dev file tesseract-ocr tesseract-ocr-eng
   gstreamer1.0-plugins-bad gstreamer1.0-libav"
-# `file` is what CPack reads the executable's kind with for its dependencies. The last two are
+# sway, grim and wtype are the headless Wayland compositor the end-to-end tests also run the app
+# under, its screenshots and its keyboard. `file` is what CPack reads the executable's kind with for its dependencies. The last two are
 # media plugins the engine recommends, so a user's `apt install` of the package brings them;
 # without them the engine cannot record (MediaRecorder is unsupported).
 brew_packages="cmake ninja pkg-config python nlohmann-json googletest llvm openssl@3"

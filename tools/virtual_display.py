@@ -5,6 +5,8 @@ import shutil
 import subprocess
 import time
 
+TOOL_TIMEOUT = 30
+
 
 class VirtualDisplay:
     """Xvfb on a free display number, with openbox managing its windows. Both run in sessions of
@@ -77,6 +79,51 @@ class VirtualDisplay:
     def screenshot(self, path):
         subprocess.run(["import", "-window", "root", str(path)], env=self.env(), check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return path
+
+    # The windows, as the window manager has them; a window is its X id.
+    def xdo(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env(), capture_output=True,
+                              text=True, timeout=TOOL_TIMEOUT).stdout
+
+    def windows(self, title):
+        """The ids of the shown windows titled `title`."""
+        return self.xdo("search", "--onlyvisible", "--name", f"^{title}$").split()
+
+    def active_window(self):
+        return self.xdo("getactivewindow").strip()
+
+    def geometry(self, window):
+        """The window's content area: x, y, width, height."""
+        fields = dict(line.split("=", 1) for line in
+                      self.xdo("getwindowgeometry", "--shell", window).split())
+        return tuple(int(fields[name]) for name in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def close(self, window):
+        subprocess.run(["wmctrl", "-i", "-c", window], env=self.env(), check=True,
+                       timeout=TOOL_TIMEOUT)
+
+    def hide(self, window):
+        self.xdo("windowminimize", "--sync", window)
+
+    def is_hidden(self, window):
+        state = subprocess.run(["xprop", "-id", window, "_NET_WM_STATE"], env=self.env(),
+                               capture_output=True, text=True, timeout=TOOL_TIMEOUT).stdout
+        return "_NET_WM_STATE_HIDDEN" in state
+
+    def keys(self, window, *keys):
+        # Real input through the XTEST extension: GTK ignores events sent to a window directly.
+        self.xdo("windowactivate", "--sync", window)
+        self.xdo("key", "--clearmodifiers", *keys)
+
+    def launcher_env(self):
+        """What a launcher adds to a program's environment: nothing, for this window manager
+        brings a window forward whoever asks."""
+        return {}
+
+    def window_image(self, window, path):
+        subprocess.run(["import", "-window", window, str(path)], env=self.env(), check=True,
+                       capture_output=True)
         return path
 
     def colours(self, path, top=0):

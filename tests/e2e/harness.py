@@ -27,6 +27,7 @@ from process_memory import process_tree  # noqa: E402
 from server import DemoServer  # noqa: E402
 from session_bus import SessionBus  # noqa: E402
 from virtual_display import VirtualDisplay  # noqa: E402
+from wayland_display import WaylandDisplay  # noqa: E402
 
 APP = os.environ.get("MT_E2E_APP", "")
 CERT = os.environ.get("MT_E2E_CERT", "")
@@ -41,6 +42,11 @@ FOREIGN_PORT = OWN_PORT + 1
 ENGINE_NAME_RELEASE = re.compile(
     r"^\(process:\d+\): GLib-GIO-WARNING \*\*: [\d:.]+: Error releasing name "
     r"[\w.]+\.Sandboxed\.WebProcess-[\w-]+: The connection is closed$")
+
+# What the engine's web process writes where the desktop has no settings portal, as the tests'
+# Wayland compositor has none: the engine's line, not the host's, and left out likewise.
+ENGINE_WITHOUT_PORTAL = re.compile(
+    r"^\(process:\d+\): Gdk-WARNING \*\*: [\d:.]+: Failed to read portal settings: .*$")
 
 TITLE = "MARVEK TOLIN"
 APP_NAME = "marvek-tolin-desktop-e2e"
@@ -63,13 +69,18 @@ def wait_until(probe, timeout=TIMEOUT, what="the condition"):
 
 
 class AppTestCase(unittest.TestCase):
-    """One virtual display and two fixture origins per test class; a fresh data folder per test."""
+    """One virtual display and two fixture origins per test class; a fresh data folder per test.
+    The display is an X server with a window manager unless the class says otherwise."""
+
+    @classmethod
+    def make_display(cls):
+        return VirtualDisplay()
 
     @classmethod
     def setUpClass(cls):
         if not (APP and CERT and KEY):
             raise unittest.SkipTest("MT_E2E_APP, MT_E2E_CERT and MT_E2E_KEY are not set")
-        cls.display = VirtualDisplay().start()
+        cls.display = cls.make_display().start()
         cls.own = cls.foreign = cls.bus = None
         try:
             cls.bus = SessionBus().start()
@@ -137,13 +148,13 @@ class AppTestCase(unittest.TestCase):
 
     def finish(self, process, timeout=TIMEOUT):
         """Waits for the process to end; returns its exit status and standard error, without
-        the engine's own line about its web process's name."""
+        the engine's own lines about its web process's name and a missing settings portal."""
         status = process.wait(timeout=timeout)
         with open(process.stderr_path) as stderr:
             lines = stderr.read().splitlines(keepends=True)
         kept = []
         for line in lines:
-            if ENGINE_NAME_RELEASE.match(line.strip()):
+            if ENGINE_NAME_RELEASE.match(line.strip()) or ENGINE_WITHOUT_PORTAL.match(line.strip()):
                 # GLib puts an empty line before the engine's warning.
                 if kept and kept[-1] == "\n":
                     kept.pop()
@@ -156,28 +167,33 @@ class AppTestCase(unittest.TestCase):
         return (server or self.own).wait_report(
             lambda body: body.get("page") == page and body.get("run") == self.run_id, timeout)
 
-    # Window system probes.
+    # Window system probes, on whichever display the class runs on.
     def xdo(self, *args):
-        return subprocess.run(["xdotool", *args], env=self.display.env(), capture_output=True,
-                              text=True, timeout=TOOL_TIMEOUT).stdout
+        return self.display.xdo(*args)
 
     def main_window(self):
         def find():
-            ids = self.xdo("search", "--onlyvisible", "--name", f"^{TITLE}$").split()
+            ids = self.display.windows(TITLE)
             return ids[0] if ids else None
         return wait_until(find, what="the main window")
+
+    def windows(self):
+        """The main windows on screen."""
+        return self.display.windows(TITLE)
 
     def title(self, window):
         return self.xdo("getwindowname", window).strip()
 
     def geometry(self, window):
         """The window's content area as the window system has it: x, y, width, height."""
-        fields = dict(line.split("=", 1) for line in
-                      self.xdo("getwindowgeometry", "--shell", window).split())
-        return tuple(int(fields[name]) for name in ("X", "Y", "WIDTH", "HEIGHT"))
+        return self.display.geometry(window)
 
     def size(self, window):
         return self.geometry(window)[2:]
+
+    def close_window(self, window):
+        """Closes the window as its title bar's button does."""
+        self.display.close(window)
 
     def wm_state(self, window):
         return self.xprop(window, "_NET_WM_STATE")
@@ -200,10 +216,7 @@ class AppTestCase(unittest.TestCase):
 
     # What the window shows, read off a screenshot.
     def window_image(self, window, name="window.png"):
-        path = os.path.join(self.data_home, name)
-        subprocess.run(["import", "-window", window, path], env=self.display.env(), check=True,
-                       capture_output=True)
-        return path
+        return self.display.window_image(window, os.path.join(self.data_home, name))
 
     def words(self, window):
         """The words on the window, read off a screenshot: [(word, x, y)]."""
@@ -232,9 +245,31 @@ class AppTestCase(unittest.TestCase):
         raise AssertionError(f"no {expected!r} on the window after {timeout} s; it read: {text!r}")
 
     def keys(self, window, *keys):
-        # Real input through the XTEST extension: GTK ignores events sent to a window directly.
-        self.xdo("windowactivate", "--sync", window)
-        self.xdo("key", "--clearmodifiers", *keys)
+        self.display.keys(window, *keys)
+
+
+class OnWayland:
+    """Put before a test class: its tests run on a headless Wayland compositor, with no X server,
+    its output `wayland_size` pixels at `wayland_scale`."""
+    wayland_size = (1920, 1200)
+    wayland_scale = 1
+    wayland_floating = False
+
+    @classmethod
+    def make_display(cls):
+        return WaylandDisplay(*cls.wayland_size, scale=cls.wayland_scale,
+                              floating=cls.wayland_floating)
+
+
+def same_tests(test_class, *names, display=OnWayland):
+    """A class running the named tests of `test_class`, and none of its others, on `display`:
+    the same tests on another display, not copies of them."""
+    others = {name: None for name in dir(test_class)
+              if name.startswith("test") and name not in names}
+    missing = [name for name in names if not callable(getattr(test_class, name, None))]
+    if missing:
+        raise AttributeError(f"{test_class.__name__} has no {missing}")
+    return type(f"{test_class.__name__}{display.__name__}", (display, test_class), others)
 
 
 def descendants(pid):

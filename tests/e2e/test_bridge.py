@@ -60,7 +60,7 @@ class CommandBridge(AppTestCase):
         self.assert_bridge_page(self.report("bridge"), OWN)
         self.assert_bridge_page(self.report("bridge", server=self.foreign), FOREIGN)
         # window.print showed no print dialog.
-        self.assertEqual(self.xdo("search", "--onlyvisible", "--name", "^Print$").split(), [])
+        self.assertEqual(self.display.windows("Print"), [])
 
     def test_a_page_whose_policy_blocks_the_scheme_gets_the_same_answers_by_message(self):
         body = (FIXTURES / "bridge.html").read_bytes()

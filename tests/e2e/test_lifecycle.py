@@ -55,7 +55,7 @@ class Ending(AppTestCase):
         ways = {
             "Ctrl+W": lambda process, window: self.keys(window, "ctrl+w"),
             "Ctrl+Q": lambda process, window: self.keys(window, "ctrl+q"),
-            "window manager's close": lambda process, window: self.wmctrl("-i", "-c", window),
+            "window manager's close": lambda process, window: self.close_window(window),
             "SIGTERM": lambda process, window: process.send_signal(signal.SIGTERM),
             "SIGINT": lambda process, window: process.send_signal(signal.SIGINT),
         }

@@ -28,7 +28,7 @@ class WebData(AppTestCase):
 
     def test_cookie_and_storage_survive_a_restart(self):
         def close(process, window):
-            self.wmctrl("-i", "-c", window)
+            self.close_window(window)
             status, stderr = self.finish(process)
             self.assertEqual(status, 0, stderr)
         self.written_then_found(close)

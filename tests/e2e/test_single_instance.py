@@ -7,7 +7,7 @@ import time
 import unittest
 from pathlib import Path
 
-from harness import TITLE, AppTestCase, wait_until
+from harness import AppTestCase, wait_until
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
 from session_bus import SessionBus  # noqa: E402
@@ -35,9 +35,6 @@ class SingleInstance(AppTestCase):
         status, stderr = self.finish(process, timeout)
         return status, host_lines(stderr)
 
-    def windows(self):
-        return self.xdo("search", "--onlyvisible", "--name", f"^{TITLE}$").split()
-
     def start_with_data_written(self):
         self.serve_start_page("storage.html")
         first = self.launch()
@@ -49,16 +46,17 @@ class SingleInstance(AppTestCase):
 
     def test_a_second_launch_brings_the_first_forward_and_ends(self):
         first, window = self.start_with_data_written()
-        self.xdo("windowminimize", "--sync", window)
-        wait_until(lambda: not self.windows(), what="the window to be minimised")
+        self.display.hide(window)
+        wait_until(lambda: not self.windows(), what="the window to be out of sight")
 
-        second = self.launch()
+        # Started as a launcher starts it, with what lets it bring a window forward.
+        second = self.launch(env=self.display.launcher_env())
         self.assertEqual(self.finish(second, timeout=10), (0, ""))
         shown = wait_until(self.windows, what="the window back on screen")
         self.assertEqual(shown, [window])
-        wait_until(lambda: self.xdo("getactivewindow").strip() == window,
+        wait_until(lambda: self.display.active_window() == window,
                    what="the first window to be the active one")
-        self.assertNotIn("_NET_WM_STATE_HIDDEN", self.wm_state(window))
+        self.assertFalse(self.display.is_hidden(window))
         self.assertIsNone(first.poll())
         first.terminate()
         self.assertEqual(self.finish(first), (0, ""))
@@ -128,7 +126,7 @@ class RefusingBus(AppTestCase):
         self.assertEqual(len(lines), 1, stderr)
         self.assertIn("error while running Marvek Tolin desktop application: "
                       "cannot register on the session bus: ", lines[0])
-        self.assertEqual(self.xdo("search", "--onlyvisible", "--name", f"^{TITLE}$").split(), [])
+        self.assertEqual(self.windows(), [])
 
 
 if __name__ == "__main__":
