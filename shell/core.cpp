@@ -184,25 +184,30 @@ void Core::finished(WindowId id, Frame& frame) {
 // leaves it.
 EngineAnswer Core::load_failed(WindowId id, Frame& frame, const LoadFailed& failure,
                                Clock::time_point now) {
-  load_ended(id, frame);
   const EngineError error{failure.domain, failure.code};
-  FailedLoadOutcome outcome = failure_outcome(error, network_available_);
+  FailedLoadOutcome outcome = failure_outcome(failure.engine, error, network_available_);
   const auto answer = [&outcome] {
     return outcome.action == FailedLoadOutcome::Action::engine ? EngineAnswer::engine
                                                                : EngineAnswer::handled;
   };
+  // The content process's end under the load, before or after its own event: that event alone
+  // recovers, and the reload it asks for may already be under way.
+  if (outcome.action == FailedLoadOutcome::Action::content_process) {
+    return answer();
+  }
+  load_ended(id, frame);
   if (failure.after_commit) {
     frame.loads.failed_after_commit();
     return answer();
   }
-  if (!frame.loads.failed_before_commit(cancelled_by_engine(error))) {
+  if (!frame.loads.failed_before_commit(cancelled_by_engine(failure.engine, error))) {
     return answer();
   }
   const std::string address =
       failure.address.empty() ? frame.loads.provisional_address() : failure.address;
   // The network layer may end an attempt whose certificate was refused with a bare cancellation:
   // the reason stays the certificate, whichever error the engine happened to report.
-  if (cancelled_by_network_layer(error) &&
+  if (cancelled_by_network_layer(failure.engine, error) &&
       (frame.certificate_refused == address ||
        frame.recovery.shown_reason(address) == LoadFailureReason::untrusted_certificate)) {
     outcome = {FailedLoadOutcome::Action::host_page, LoadFailureReason::untrusted_certificate};

@@ -37,9 +37,11 @@ struct LoadCommitted {
 // The main frame's load finished.
 struct LoadFinished {};
 
-// The main frame's load failed. `after_commit` when its page had already been committed.
-// `address` is the failed load's as the engine names it, empty when it does not.
+// The main frame's load failed. `engine` is the backend's own: the error is read in that
+// engine's table alone. `after_commit` when its page had already been committed. `address` is the
+// failed load's as the engine names it, empty when it does not.
 struct LoadFailed {
+  LoadEngine engine;
   std::string domain;
   long code = 0;
   std::string address;

@@ -26,11 +26,11 @@ constexpr long kTemporaryFailure = 1;
 namespace policy {
 constexpr long kCannotShowUri = 101;
 }  // namespace policy
-namespace engine {
+namespace webkitgtk {
 constexpr long kUnknownProtocol = 301;
 constexpr long kCancelled = 302;
 constexpr long kFileDoesNotExist = 303;
-}  // namespace engine
+}  // namespace webkitgtk
 
 // NSURLError numbers, as Foundation fixes them.
 namespace nsurl {
@@ -52,6 +52,22 @@ constexpr long kAppTransportSecurityRequiresSecureConnection = -1022;
 namespace webkit {
 constexpr long kCannotShowUrl = 101;
 }  // namespace webkit
+// WKErrorCode.
+namespace wk {
+constexpr long kWebContentProcessTerminated = 2;
+}  // namespace wk
+// Darwin's errno numbers, which the network layer may report as they are.
+namespace posix {
+constexpr long kNetworkDown = 50;
+constexpr long kNetworkUnreachable = 51;
+constexpr long kConnectionAborted = 53;
+constexpr long kConnectionReset = 54;
+constexpr long kNotConnected = 57;
+constexpr long kTimedOut = 60;
+constexpr long kConnectionRefused = 61;
+constexpr long kHostDown = 64;
+constexpr long kHostUnreachable = 65;
+}  // namespace posix
 
 FailedLoadOutcome outcome(std::optional<LoadFailureReason> reason, bool unloadable_address) {
   using Action = FailedLoadOutcome::Action;
@@ -93,9 +109,9 @@ std::optional<LoadFailureReason> failure_from_glib(EngineError error, bool netwo
   }
   if (error.domain == "WebKitNetworkError") {
     switch (error.code) {
-      case engine::kCancelled:
-      case engine::kUnknownProtocol:
-      case engine::kFileDoesNotExist:
+      case webkitgtk::kCancelled:
+      case webkitgtk::kUnknownProtocol:
+      case webkitgtk::kFileDoesNotExist:
         return std::nullopt;
       default:
         return unless_offline(Reason::other, network_available);
@@ -108,9 +124,33 @@ std::optional<LoadFailureReason> failure_from_glib(EngineError error, bool netwo
   return Reason::other;
 }
 
+Reason failure_from_posix(long code, bool network_available) {
+  switch (code) {
+    case posix::kNetworkDown:
+      return Reason::offline;
+    case posix::kNetworkUnreachable:
+    case posix::kHostDown:
+    case posix::kHostUnreachable:
+      return unless_offline(Reason::no_answer, network_available);
+    case posix::kConnectionAborted:
+    case posix::kConnectionReset:
+    case posix::kNotConnected:
+    case posix::kTimedOut:
+    case posix::kConnectionRefused:
+      return Reason::no_answer;
+    default:
+      return Reason::other;
+  }
+}
+
 std::optional<LoadFailureReason> failure_from_nsurl(EngineError error, bool network_available) {
-  if (error.domain == "WebKitErrorDomain") {
+  // Policy, download and plug-in errors, and WebKit's own (an invalidated view, a navigation
+  // outside the app-bound domains, the content process's end), are the engine's own business.
+  if (error.domain == "WebKitErrorDomain" || error.domain == "WKErrorDomain") {
     return std::nullopt;
+  }
+  if (error.domain == "NSPOSIXErrorDomain") {
+    return failure_from_posix(error.code, network_available);
   }
   if (error.domain != "NSURLErrorDomain" && error.domain != "kCFErrorDomainCFNetwork") {
     return Reason::other;
@@ -146,32 +186,34 @@ std::optional<LoadFailureReason> failure_from_nsurl(EngineError error, bool netw
 FailedLoadOutcome failure_outcome_glib(EngineError error, bool network_available) {
   const bool unloadable =
       (error.domain == "WebKitPolicyError" && error.code == policy::kCannotShowUri) ||
-      (error.domain == "WebKitNetworkError" && error.code == engine::kUnknownProtocol);
+      (error.domain == "WebKitNetworkError" && error.code == webkitgtk::kUnknownProtocol);
   return outcome(failure_from_glib(error, network_available), unloadable);
 }
 
 FailedLoadOutcome failure_outcome_nsurl(EngineError error, bool network_available) {
+  if (error.domain == "WKErrorDomain" && error.code == wk::kWebContentProcessTerminated) {
+    return {FailedLoadOutcome::Action::content_process};
+  }
   const bool unloadable =
       (error.domain == "WebKitErrorDomain" && error.code == webkit::kCannotShowUrl) ||
       (error.domain == "NSURLErrorDomain" && error.code == nsurl::kUnsupportedUrl);
   return outcome(failure_from_nsurl(error, network_available), unloadable);
 }
 
-FailedLoadOutcome failure_outcome(EngineError error, bool network_available) {
-  const bool macos = error.domain == "NSURLErrorDomain" ||
-                     error.domain == "kCFErrorDomainCFNetwork" ||
-                     error.domain == "WebKitErrorDomain";
-  return macos ? failure_outcome_nsurl(error, network_available)
-               : failure_outcome_glib(error, network_available);
+FailedLoadOutcome failure_outcome(LoadEngine engine, EngineError error, bool network_available) {
+  return engine == LoadEngine::cocoa ? failure_outcome_nsurl(error, network_available)
+                                     : failure_outcome_glib(error, network_available);
 }
 
-bool cancelled_by_engine(EngineError error) {
-  return (error.domain == "WebKitNetworkError" && error.code == engine::kCancelled) ||
-         (error.domain == "NSURLErrorDomain" && error.code == nsurl::kCancelled);
+bool cancelled_by_engine(LoadEngine engine, EngineError error) {
+  return engine == LoadEngine::cocoa
+             ? error.domain == "NSURLErrorDomain" && error.code == nsurl::kCancelled
+             : error.domain == "WebKitNetworkError" && error.code == webkitgtk::kCancelled;
 }
 
-bool cancelled_by_network_layer(EngineError error) {
-  return error.domain == "g-io-error-quark" && error.code == gio::kCancelled;
+bool cancelled_by_network_layer(LoadEngine engine, EngineError error) {
+  return engine == LoadEngine::gtk && error.domain == "g-io-error-quark" &&
+         error.code == gio::kCancelled;
 }
 
 }  // namespace mt

@@ -6,21 +6,27 @@ namespace mt {
 
 void PageLoads::host_load(bool host_page) {
   superseding_ = state_ == State::provisional;
-  // A host page asked for stays pending until a document commits; the engine's evidence tells
-  // whether that document is the page.
-  host_page_pending_ = host_page_pending_ || host_page;
+  // A host page asked for stays pending until a document commits or its own load fails; the
+  // engine's evidence tells whether the document is the page.
+  if (host_page) {
+    host_page_ = HostPage::asked;
+  }
 }
 
 void PageLoads::began(std::string address) {
   state_ = State::provisional;
   provisional_address_ = std::move(address);
+  if (host_page_ == HostPage::asked) {
+    host_page_ = HostPage::loading;
+  }
 }
 
 bool PageLoads::committed(std::string address, bool host_document) {
   state_ = State::committed;
   superseding_ = false;
   provisional_address_.clear();
-  const bool host_page = std::exchange(host_page_pending_, false) && host_document;
+  const bool host_page =
+      std::exchange(host_page_, HostPage::none) != HostPage::none && host_document;
   committed_address_ = std::move(address);
   return host_page;
 }
@@ -38,6 +44,11 @@ bool PageLoads::failed_before_commit(bool cancelled) {
     return false;
   }
   state_ = State::idle;
+  // The load that ended was the host's page once that had begun; before, it was the one the page
+  // replaces, and the page is still to come.
+  if (host_page_ == HostPage::loading) {
+    host_page_ = HostPage::none;
+  }
   return true;
 }
 
@@ -53,6 +64,8 @@ void PageLoads::content_process_ended() {
   state_ = State::idle;
   superseding_ = false;
   provisional_address_.clear();
+  // The page went with the process; the recovery asks anew for any it still needs.
+  host_page_ = HostPage::none;
 }
 
 }  // namespace mt

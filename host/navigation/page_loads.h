@@ -32,7 +32,8 @@ class PageLoads {
   bool committed(std::string address, bool host_document);
   Notice finished();
   // A failure before the commit: whether it ends the load under way. It does not when it is the
-  // cancellation (`cancelled`) of a load the host replaced with its own.
+  // cancellation (`cancelled`) of a load the host replaced with its own. When the load it ends is
+  // the host's page, the page is no longer asked for.
   bool failed_before_commit(bool cancelled);
   void failed_after_commit();
   // The engine said the failure was of a navigation a newer one had replaced.
@@ -49,7 +50,9 @@ class PageLoads {
   enum class State { idle, provisional, committed };
   State state_ = State::idle;
   bool superseding_ = false;
-  bool host_page_pending_ = false;
+  // The host's page asked for, and whether its load has begun: only then is a failure its own.
+  enum class HostPage { none, asked, loading };
+  HostPage host_page_ = HostPage::none;
   std::string provisional_address_;
   std::string committed_address_;
   NavigationMethods methods_;

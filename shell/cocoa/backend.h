@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/navigation/host_page_commits.h"
 #include "shell/backend.h"
 
 @class MTAboutTarget;
@@ -106,10 +107,8 @@ class CocoaBackend final : public Backend {
     // The navigation of the main frame started last: the failure of an older one, replaced by
     // it, is no end of the load under way.
     WKNavigation* latest_navigation = nil;
-    // The load of the host's own page, where the engine names it; on macOS 11 the flag stands
-    // for it until the next commit.
-    WKNavigation* host_navigation = nil;
-    bool host_page_unnamed = false;
+    // The load of the host's own page, named or (macOS 11's alternate page) unnamed.
+    HostPageCommits<WKNavigation*> host_page;
   };
 
   Slot* find(WindowId id);

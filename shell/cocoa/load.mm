@@ -1,7 +1,6 @@
 #import "shell/cocoa/load.h"
 
 #include <string>
-#include <utility>
 
 #include "host/dialogs/sign_in_methods.h"
 #include "host/navigation/navigation_policy.h"
@@ -193,15 +192,12 @@ void CocoaBackend::navigation_started(WindowId id, WKNavigation* navigation) {
   report(id, LoadBegan{to_std(slot->view.URL.absoluteString)});
 }
 
-// The host's page is the one its last load named, or on macOS 11 the next document at all.
 void CocoaBackend::navigation_committed(WindowId id, WKNavigation* navigation) {
   Slot* slot = find(id);
   if (slot == nullptr) {
     return;
   }
-  const bool host_document = (navigation != nil && navigation == slot->host_navigation) ||
-                             std::exchange(slot->host_page_unnamed, false);
-  slot->host_navigation = nil;
+  const bool host_document = slot->host_page.committed(navigation);
   report(id, LoadCommitted{to_std(slot->view.URL.absoluteString), host_document});
 }
 
@@ -216,16 +212,14 @@ void CocoaBackend::navigation_failed(WindowId id, WKNavigation* navigation, NSEr
   if (slot == nullptr) {
     return;
   }
-  if (navigation != nil && navigation == slot->host_navigation) {
-    slot->host_navigation = nil;
-  }
+  slot->host_page.failed(navigation);
   if (!committed && navigation != nil && slot->latest_navigation != nil &&
       navigation != slot->latest_navigation) {
     report(id, LoadSuperseded{});
     return;
   }
-  report(id, LoadFailed{to_std(error.domain), static_cast<long>(error.code), failing_address(error),
-                        to_std(error.localizedDescription), committed});
+  report(id, LoadFailed{LoadEngine::cocoa, to_std(error.domain), static_cast<long>(error.code),
+                        failing_address(error), to_std(error.localizedDescription), committed});
 }
 
 void CocoaBackend::content_process_ended(WindowId id) {
@@ -268,20 +262,21 @@ void CocoaBackend::show_host_page(WindowId id, const std::string& html,
   NSURL* url = [NSURL URLWithString:to_ns(stands_for)];
   if (url != nil) {
     if (@available(macOS 12.0, *)) {
-      slot->host_navigation = [slot->view loadSimulatedRequest:[NSURLRequest requestWithURL:url]
-                                            responseHTMLString:to_ns(html)];
-      slot->latest_navigation = slot->host_navigation;
+      slot->latest_navigation = [slot->view loadSimulatedRequest:[NSURLRequest requestWithURL:url]
+                                              responseHTMLString:to_ns(html)];
+      slot->host_page.asked(slot->latest_navigation);
       return;
     }
     if ([slot->view respondsToSelector:@selector(_loadAlternateHTMLString:
                                                                   baseURL:forUnreachableURL:)]) {
-      slot->host_page_unnamed = true;
+      // Asked first: the failure of the load this one replaces may come before the call returns.
+      slot->host_page.asked(nil);
       [slot->view _loadAlternateHTMLString:to_ns(html) baseURL:nil forUnreachableURL:url];
       return;
     }
   }
-  slot->host_page_unnamed = true;
   slot->latest_navigation = [slot->view loadHTMLString:to_ns(html) baseURL:nil];
+  slot->host_page.asked(slot->latest_navigation);
 }
 
 void CocoaBackend::run_script(WindowId id, const std::string& script) {

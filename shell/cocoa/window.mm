@@ -92,8 +92,7 @@ Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& de
                         .messages = parts.messages,
                         .progress_line = nil,
                         .latest_navigation = nil,
-                        .host_navigation = nil,
-                        .host_page_unnamed = false});
+                        .host_page = {}});
   return {};
 }
 

@@ -71,8 +71,8 @@ gboolean GtkBackend::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent eve
                                     GError* error, gpointer data) {
   auto* slot = static_cast<Slot*>(data);
   const EngineAnswer answer = slot->backend->report(
-      *slot, LoadFailed{g_quark_to_string(error->domain), error->code, text_or_empty(uri),
-                        error->message, event != WEBKIT_LOAD_STARTED});
+      *slot, LoadFailed{LoadEngine::gtk, g_quark_to_string(error->domain), error->code,
+                        text_or_empty(uri), error->message, event != WEBKIT_LOAD_STARTED});
   return answer == EngineAnswer::handled ? TRUE : FALSE;
 }
 

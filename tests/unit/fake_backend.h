@@ -179,17 +179,17 @@ inline void finish(shell::Core& core, shell::WindowId id) {
 inline shell::LoadFailed failure_for(std::string address, LoadFailureReason reason) {
   switch (reason) {
     case LoadFailureReason::offline:
-      return {"NSURLErrorDomain", -1009, std::move(address), "offline"};
+      return {LoadEngine::cocoa, "NSURLErrorDomain", -1009, std::move(address), "offline"};
     case LoadFailureReason::host_not_found:
-      return {"g-resolver-error-quark", 0, std::move(address), "not found"};
+      return {LoadEngine::gtk, "g-resolver-error-quark", 0, std::move(address), "not found"};
     case LoadFailureReason::no_answer:
-      return {"g-io-error-quark", 39, std::move(address), "refused"};
+      return {LoadEngine::gtk, "g-io-error-quark", 39, std::move(address), "refused"};
     case LoadFailureReason::untrusted_certificate:
-      return {"g-tls-error-quark", 0, std::move(address), "bad certificate"};
+      return {LoadEngine::gtk, "g-tls-error-quark", 0, std::move(address), "bad certificate"};
     case LoadFailureReason::other:
       break;
   }
-  return {"g-io-error-quark", 0, std::move(address), "refused"};
+  return {LoadEngine::gtk, "g-io-error-quark", 0, std::move(address), "refused"};
 }
 
 // A navigation to `address` sent with `method` failed for `reason` before it committed.
@@ -202,7 +202,8 @@ inline void fail(shell::Core& core, shell::WindowId id, const std::string& addre
 
 // The main frame's load ended before it committed, for no network reason.
 inline void stop(shell::Core& core, shell::WindowId id, shell::Core::Clock::time_point now) {
-  core.engine_event(id, shell::LoadFailed{"WebKitPolicyError", 102, "", "interrupted"}, now);
+  core.engine_event(
+      id, shell::LoadFailed{LoadEngine::gtk, "WebKitPolicyError", 102, "", "interrupted"}, now);
 }
 
 inline void network_back(shell::Core& core, shell::Core::Clock::time_point now) {

@@ -80,7 +80,17 @@ TEST(LoadFailure, ReadsTheMacEnginesErrors) {
       {"NSURLErrorDomain", -1011, true, Reason::other},  // bad server response
       {"kCFErrorDomainCFNetwork", -1004, true, Reason::no_answer},
       {"WebKitErrorDomain", 102, true, std::nullopt},
-      {"NSPOSIXErrorDomain", 61, true, Reason::other},
+      {"WKErrorDomain", 1, true, std::nullopt},             // unknown
+      {"WKErrorDomain", 3, true, std::nullopt},             // the web view invalidated
+      {"WKErrorDomain", 13, true, std::nullopt},            // outside the app-bound domains
+      {"NSPOSIXErrorDomain", 61, true, Reason::no_answer},  // connection refused
+      {"NSPOSIXErrorDomain", 60, true, Reason::no_answer},  // timed out
+      {"NSPOSIXErrorDomain", 54, true, Reason::no_answer},  // reset by the peer
+      {"NSPOSIXErrorDomain", 65, true, Reason::no_answer},  // host unreachable, yet up
+      {"NSPOSIXErrorDomain", 65, false, Reason::offline},
+      {"NSPOSIXErrorDomain", 50, true, Reason::offline},  // the network is down
+      {"NSPOSIXErrorDomain", 2, true, Reason::other},     // no such file
+      {"SomeOtherDomain", 7, true, Reason::other},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(failure_from_nsurl({c.domain, c.code}, c.network), c.reason)
@@ -89,39 +99,61 @@ TEST(LoadFailure, ReadsTheMacEnginesErrors) {
 }
 
 // One rule for both engines: the host's page where the network gave a reason, the page as it was
-// for an address the engine has no loader for, the engine's own handling otherwise.
+// for an address the engine has no loader for, the engine's own handling otherwise. The table is
+// the reporting engine's, whatever the domain: a domain unknown to it is no other engine's.
 TEST(LoadFailure, DecidesWhatBecomesOfTheWindowAlikeOnBothEngines) {
   using Outcome = FailedLoadOutcome::Action;
+  constexpr LoadEngine kGtk = LoadEngine::gtk;
+  constexpr LoadEngine kCocoa = LoadEngine::cocoa;
   const struct {
-    bool glib;
+    LoadEngine engine;
     const char* domain;
     long code;
     Outcome outcome;
   } cases[] = {
-      {true, "g-io-error-quark", 39, Outcome::host_page},
-      {true, "g-tls-error-quark", 2, Outcome::host_page},
-      {true, "WebKitNetworkError", 301, Outcome::keep_page},  // mailto:, an unknown scheme
-      {true, "WebKitPolicyError", 101, Outcome::keep_page},   // an address it cannot show
-      {true, "WebKitNetworkError", 302, Outcome::engine},     // cancelled
-      {true, "WebKitPolicyError", 102, Outcome::engine},      // interrupted: a 204, a download
-      {false, "NSURLErrorDomain", -1004, Outcome::host_page},
-      {false, "NSURLErrorDomain", -1202, Outcome::host_page},
-      {false, "NSURLErrorDomain", -1002, Outcome::keep_page},  // unsupported address
-      {false, "WebKitErrorDomain", 101, Outcome::keep_page},   // cannot show the address
-      {false, "NSURLErrorDomain", -999, Outcome::engine},      // cancelled
-      {false, "WebKitErrorDomain", 102, Outcome::engine},      // interrupted
+      {kGtk, "g-io-error-quark", 39, Outcome::host_page},
+      {kGtk, "g-tls-error-quark", 2, Outcome::host_page},
+      {kGtk, "WebKitNetworkError", 301, Outcome::keep_page},  // mailto:, an unknown scheme
+      {kGtk, "WebKitPolicyError", 101, Outcome::keep_page},   // an address it cannot show
+      {kGtk, "WebKitNetworkError", 302, Outcome::engine},     // cancelled
+      {kGtk, "WebKitPolicyError", 102, Outcome::engine},      // interrupted: a 204, a download
+      {kCocoa, "NSURLErrorDomain", -1004, Outcome::host_page},
+      {kCocoa, "NSURLErrorDomain", -1202, Outcome::host_page},
+      {kCocoa, "NSURLErrorDomain", -1002, Outcome::keep_page},  // unsupported address
+      {kCocoa, "WebKitErrorDomain", 101, Outcome::keep_page},   // cannot show the address
+      {kCocoa, "NSURLErrorDomain", -999, Outcome::engine},      // cancelled
+      {kCocoa, "WebKitErrorDomain", 102, Outcome::engine},      // interrupted
+      {kCocoa, "NSPOSIXErrorDomain", 61, Outcome::host_page},   // connection refused
+      {kCocoa, "WKErrorDomain", 3, Outcome::engine},            // the web view invalidated
+      // The content process ended: its own event reloads the page.
+      {kCocoa, "WKErrorDomain", 2, Outcome::content_process},
+      // Each engine's domain names read in the other's table are unknown there.
+      {kGtk, "WKErrorDomain", 2, Outcome::host_page},
+      {kGtk, "WebKitErrorDomain", 102, Outcome::engine},
+      {kCocoa, "WebKitNetworkError", 302, Outcome::host_page},
+      {kCocoa, "g-io-error-quark", 39, Outcome::host_page},
   };
   for (const auto& c : cases) {
     const EngineError error{c.domain, c.code};
-    const FailedLoadOutcome outcome =
-        c.glib ? failure_outcome_glib(error, true) : failure_outcome_nsurl(error, true);
+    const FailedLoadOutcome outcome = failure_outcome(c.engine, error, true);
     EXPECT_EQ(outcome.action, c.outcome) << c.domain << " " << c.code;
     if (outcome.action == Outcome::host_page) {
       EXPECT_EQ(outcome.reason,
-                c.glib ? failure_from_glib(error, true) : failure_from_nsurl(error, true))
+                c.engine == kGtk ? failure_from_glib(error, true) : failure_from_nsurl(error, true))
           << c.domain << " " << c.code;
     }
   }
+}
+
+TEST(LoadFailure, TellsCancellationsInTheReportingEnginesTerms) {
+  EXPECT_TRUE(cancelled_by_engine(LoadEngine::gtk, {"WebKitNetworkError", 302}));
+  EXPECT_TRUE(cancelled_by_engine(LoadEngine::cocoa, {"NSURLErrorDomain", -999}));
+  EXPECT_FALSE(cancelled_by_engine(LoadEngine::cocoa, {"WebKitNetworkError", 302}));
+  EXPECT_FALSE(cancelled_by_engine(LoadEngine::gtk, {"NSURLErrorDomain", -999}));
+  EXPECT_FALSE(cancelled_by_engine(LoadEngine::cocoa, {"NSURLErrorDomain", -1004}));
+  EXPECT_TRUE(cancelled_by_network_layer(LoadEngine::gtk, {"g-io-error-quark", 19}));
+  EXPECT_FALSE(cancelled_by_network_layer(LoadEngine::cocoa, {"g-io-error-quark", 19}));
+  EXPECT_FALSE(cancelled_by_network_layer(LoadEngine::gtk, {"g-io-error-quark", 39}));
 }
 
 class Retry : public testing::Test {

@@ -57,6 +57,40 @@ TEST(PageLoads, ADocumentIsTheHostsPageOnlyWhenTheHostAskedAndTheEngineSaysSo) {
          return l.committed("about:blank", true);
        },
        false},
+      {"the page asked for failed to load: a later document with the evidence",
+       [](PageLoads& l) {
+         l.host_load(true);
+         l.began(kInbox);
+         l.failed_before_commit(false);
+         return l.committed("about:blank", true);
+       },
+       false},
+      {"the load the page replaces failed before the page began",
+       [](PageLoads& l) {
+         l.began(kInbox);
+         l.host_load(true);
+         l.failed_before_commit(false);
+         l.began(kInbox);
+         return l.committed("about:blank", true);
+       },
+       true},
+      {"the cancellation of the load the page replaced, after the page began",
+       [](PageLoads& l) {
+         l.began(kInbox);
+         l.host_load(true);
+         l.began(kInbox);
+         l.failed_before_commit(true);
+         return l.committed("about:blank", true);
+       },
+       true},
+      {"the content process ended while the page loaded",
+       [](PageLoads& l) {
+         l.host_load(true);
+         l.began(kInbox);
+         l.content_process_ended();
+         return l.committed("about:blank", true);
+       },
+       false},
   };
   for (const auto& c : cases) {
     PageLoads loads;

@@ -53,9 +53,12 @@ struct Row {
   const char* page_says = nullptr;
 };
 
-const LoadFailed kRefused{"g-io-error-quark", 39, kInbox, "Connection refused"};
-const LoadFailed kRefusedMac{"NSURLErrorDomain", -1004, kInbox, "Could not connect to the server."};
-const LoadFailed kCancelledByNetworkLayer{"g-io-error-quark", 19, kInbox,
+const LoadFailed kRefused{LoadEngine::gtk, "g-io-error-quark", 39, kInbox, "Connection refused"};
+const LoadFailed kRefusedMac{LoadEngine::cocoa, "NSURLErrorDomain", -1004, kInbox,
+                             "Could not connect to the server."};
+const LoadFailed kProcessTerminated{LoadEngine::cocoa, "WKErrorDomain", 2, kInbox,
+                                    "The web content process was terminated"};
+const LoadFailed kCancelledByNetworkLayer{LoadEngine::gtk, "g-io-error-quark", 19, kInbox,
                                           "Operation was cancelled"};
 
 // A load begins: the progress line is set to fall due; it ends: the line is put away.
@@ -101,7 +104,7 @@ std::vector<Row> rows() {
        {{0, LoadBegan{kInbox}, kBegins},
         {300, LoadCommitted{kInbox}, {kLineOff, kLineHidden, "notice started" + kNotice}},
         {900,
-         LoadFailed{"g-io-error-quark", 44, kInbox, "Connection closed", true},
+         LoadFailed{LoadEngine::gtk, "g-io-error-quark", 44, kInbox, "Connection closed", true},
          {"answered handled"}},
         {900, LoadFinished{}, {}}}},
 
@@ -113,7 +116,8 @@ std::vector<Row> rows() {
              kAttemptBegins,
              {2200, ReloadAsked{}, {"reload 1"}},
              {2210,
-              LoadFailed{"WebKitNetworkError", 302, kInbox, "Load request cancelled"},
+              LoadFailed{LoadEngine::gtk, "WebKitNetworkError", 302, kInbox,
+                         "Load request cancelled"},
               {kLineOff, kLineHidden, "answered engine"}},
              {2210, LoadFinished{}, {}},
              {2220, LoadBegan{kInbox}, kBegins},
@@ -126,7 +130,7 @@ std::vector<Row> rows() {
             {{110, LoadBegan{kInbox}, kBegins},
              {500, NetworkBack{}, {"load 1 " + kInbox, "retry 1 off"}},
              {510,
-              LoadFailed{"NSURLErrorDomain", -999, kInbox, "cancelled"},
+              LoadFailed{LoadEngine::cocoa, "NSURLErrorDomain", -999, kInbox, "cancelled"},
               {kLineOff, kLineHidden, "answered engine"}},
              {520, LoadBegan{kInbox}, kBegins}})},
       {"the network's return replaces the host's page still loading, which the engine names "
@@ -147,7 +151,8 @@ std::vector<Row> rows() {
             {kAttempt,
              kAttemptBegins,
              {2200,
-              LoadFailed{"WebKitPolicyError", 102, kInbox, "Frame load was interrupted"},
+              LoadFailed{LoadEngine::gtk, "WebKitPolicyError", 102, kInbox,
+                         "Frame load was interrupted"},
               {kLineOff, kLineHidden, "script 1", "retry 1 4000 ms", "answered engine"}},
              {2200, LoadFinished{}, {}}})},
       {"an attempt cancelled by nothing the host asked leads to the next attempt (Linux)",
@@ -155,7 +160,8 @@ std::vector<Row> rows() {
             {kAttempt,
              kAttemptBegins,
              {2200,
-              LoadFailed{"WebKitNetworkError", 302, kInbox, "Load request cancelled"},
+              LoadFailed{LoadEngine::gtk, "WebKitNetworkError", 302, kInbox,
+                         "Load request cancelled"},
               {kLineOff, kLineHidden, "script 1", "retry 1 4000 ms", "answered engine"}},
              {2200, LoadFinished{}, {}}})},
       {"an attempt answered with no page leads to the next attempt (macOS)",
@@ -163,7 +169,8 @@ std::vector<Row> rows() {
             {kAttempt,
              kAttemptBegins,
              {2200,
-              LoadFailed{"WebKitErrorDomain", 102, kInbox, "Frame load interrupted"},
+              LoadFailed{LoadEngine::cocoa, "WebKitErrorDomain", 102, kInbox,
+                         "Frame load interrupted"},
               {kLineOff, kLineHidden, "script 1", "retry 1 4000 ms", "answered engine"}}})},
 
       // The network layer may end an attempt whose certificate it refused with a bare
@@ -199,9 +206,52 @@ std::vector<Row> rows() {
         {60, LoadBegan{kInbox}, kBegins},
         {70, CertificateRefused{kInbox, kTrusted}, {"answered engine"}},
         {80,
-         LoadFailed{"g-tls-error-quark", 3, kInbox, "Unacceptable TLS certificate"},
+         LoadFailed{LoadEngine::gtk, "g-tls-error-quark", 3, kInbox,
+                    "Unacceptable TLS certificate"},
          {kLineOff, kLineHidden, "host page 1", "retry 1 2000 ms", "answered handled"}}},
        "This connection is not secure"},
+
+      // WebKit may report the content process's end as the load's failure too, before or after
+      // the end itself: the end alone recovers, with one reload or one host's page.
+      {"a load failing for the content process's end, then the end, reloads once (macOS)",
+       {{0, LoadBegan{kInbox}, kBegins},
+        {100, kProcessTerminated, {"answered handled"}},
+        {100, ContentProcessEnded{}, {kLineOff, kLineHidden, "reload 1"}},
+        {200, LoadBegan{kInbox}, kBegins},
+        {300, LoadCommitted{kInbox}, {kLineOff, kLineHidden, "notice started" + kNotice}}}},
+      {"the content process's end, then the load failing for it, leaves the reload be (macOS)",
+       {{0, LoadBegan{kInbox}, kBegins},
+        {100, ContentProcessEnded{}, {kLineOff, kLineHidden, "reload 1"}},
+        {110, LoadBegan{kInbox}, kBegins},
+        {120, kProcessTerminated, {"answered handled"}},
+        {300, LoadCommitted{kInbox}, {kLineOff, kLineHidden, "notice started" + kNotice}}}},
+      {"an attempt failing for the content process's end draws the host's page once (macOS)",
+       then(failed_at_first(kRefusedMac),
+            {kAttempt,
+             kAttemptBegins,
+             {2200, kProcessTerminated, {"answered handled"}},
+             {2200,
+              ContentProcessEnded{},
+              {kLineOff, kLineHidden, "host page 1", "retry 1 4000 ms"}}}),
+       "The server isn’t answering"},
+      // The system's own error numbers reach the Mac engine's table, not the other's.
+      {"a refused connection in the system's error numbers says the server isn't answering "
+       "(macOS)",
+       failed_at_first(
+           LoadFailed{LoadEngine::cocoa, "NSPOSIXErrorDomain", 61, kInbox, "Connection refused"}),
+       "The server isn’t answering"},
+      // The host's page that fails to load is no longer asked for: a document the engine names
+      // like it is the application's.
+      {"a document like the host's page after the page itself failed is an arrival",
+       then(failed_at_first(kRefused),
+            {{100, LoadFinished{}, {}},
+             {110, LoadBegan{kInbox}, kBegins},
+             {120,
+              LoadFailed{LoadEngine::gtk, "WebKitPolicyError", 102, kInbox, "interrupted"},
+              {kLineOff, kLineHidden, "answered engine"}},
+             {130,
+              LoadCommitted{"about:blank", true},
+              {"retry 1 off", "notice started" + kNotice}}})},
 
       {"the content process ending mid-load reloads the page",
        {{0, LoadBegan{kInbox}, kBegins},
@@ -311,7 +361,8 @@ TEST(EngineEvents, TheCertificatesPageKeepsItsReasonAndCountsDownInPlace) {
         {0, LoadBegan{kInbox}, kBegins},
         {50, CertificateRefused{kInbox, kStranger}, {"answered engine"}},
         {60,
-         LoadFailed{"g-tls-error-quark", 3, kInbox, "Unacceptable TLS certificate"},
+         LoadFailed{LoadEngine::gtk, "g-tls-error-quark", 3, kInbox,
+                    "Unacceptable TLS certificate"},
          {kLineOff, kLineHidden, "host page 1", "retry 1 2000 ms", "answered handled"}},
         {60, LoadFinished{}, {}},
         {70, LoadBegan{kInbox}, kBegins},
