@@ -1,6 +1,6 @@
 """Checks the macOS backend's Objective-C++ here, where no Mac SDK exists.
 
-Two checks for each file given:
+Three checks for each file given:
 1. It compiles (syntax and types only) for arm64 macOS 11 with ARC against our stand-in
    declarations of the AppKit, Foundation, Security and WebKit interfaces (sdk/), with the strict
    warnings as errors: a misspelled selector, a wrong block type, a missing required method, an
@@ -8,6 +8,10 @@ Two checks for each file given:
 2. Every method an @implementation defines is declared by its class, a superclass or one of
    their protocols. A delegate method with a misspelled name otherwise compiles and is never
    called.
+3. A file that implements a category implements a class too, unless the backend's library is
+   linked with -ObjC (read from CMakeLists.txt): the linker takes an object file from a static
+   library only for a symbol another one names, and a category defines none, so its methods would
+   silently be missing from the app.
 
 Darwin's C++ library is not here; Debian's arm64 libstdc++ and C library headers stand in.
 """
@@ -199,14 +203,44 @@ def declaration_check(sources):
     return failures
 
 
+CATEGORY = re.compile(r"@implementation\s+(\w+)\s*\(\s*(\w*)\s*\)")
+
+
+def links_all_objc(cmake_text):
+    """Whether the backend's library carries -ObjC to the app's link."""
+    text = re.sub(r"#[^\n]*", " ", cmake_text)
+    return re.search(r"target_link_options\(\s*mt_backend\b[^)]*-ObjC\b", text) is not None
+
+
+def category_link_check(sources, cmake_file):
+    if links_all_objc(Path(cmake_file).read_text()):
+        print(f"ok   linked: {cmake_file} links the backend with -ObjC")
+        return 0
+    failures = 0
+    for source in sources:
+        text = strip_comments(Path(source).read_text())
+        categories = CATEGORY.findall(text)
+        if categories and not re.search(r"@implementation\s+\w+\s*(?:\{|\n|$)", text):
+            failures += 1
+            names = ", ".join(f"{name} ({category})" for name, category in categories)
+            print(f"FAIL linked {source}: the category {names} is the file's only implementation "
+                  f"and {cmake_file} links the backend without -ObjC: the linker drops it")
+    if not failures:
+        print("ok   linked: every category's file implements a class of its own")
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--clang", default="clang++")
+    parser.add_argument("--link", type=Path, default=ROOT / "CMakeLists.txt",
+                        help="the CMake file that links the backend (default: the project's)")
     parser.add_argument("sources", nargs="*", type=Path)
     args = parser.parse_args()
     sources = args.sources or sorted((ROOT / "shell" / "cocoa").glob("*.mm"))
-    failures = compile_check(args.clang, sources) + declaration_check(sources)
+    failures = (compile_check(args.clang, sources) + declaration_check(sources)
+                + category_link_check(sources, args.link))
     print("macOS gate: " + ("FAILED" if failures else "passed"))
     return 1 if failures else 0
 

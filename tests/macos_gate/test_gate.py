@@ -20,8 +20,9 @@ FAULTS = {
 }
 
 
-def gate(*files):
-    return subprocess.run(GATE + [str(f) for f in files], capture_output=True, text=True)
+def gate(*files, link=None):
+    options = ["--link", str(link)] if link else []
+    return subprocess.run(GATE + options + [str(f) for f in files], capture_output=True, text=True)
 
 
 class MacGate(unittest.TestCase):
@@ -36,6 +37,17 @@ class MacGate(unittest.TestCase):
                 result = gate(HERE / "faults" / name)
                 self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
                 self.assertIn(message, result.stdout)
+
+    def test_a_category_alone_in_its_file_needs_the_link_to_take_every_object_file(self):
+        alone = HERE / "faults" / "category_alone.mm"
+        without = gate(alone, link=HERE / "faults" / "link_without_objc.cmake")
+        self.assertEqual(without.returncode, 1, without.stdout + without.stderr)
+        self.assertIn("the category MTAloneDelegate (Panels) is the file's only implementation",
+                      without.stdout)
+        # The project's own link carries -ObjC: the same file passes.
+        with_objc = gate(alone)
+        self.assertEqual(with_objc.returncode, 0, with_objc.stdout + with_objc.stderr)
+        self.assertIn("links the backend with -ObjC", with_objc.stdout)
 
 
 if __name__ == "__main__":
