@@ -5,14 +5,14 @@
 
 @implementation MTAppDelegate
 
+// A regular application with a Dock tile and a menu bar before launching finishes: AppKit then
+// brings it forward as it does any application it starts.
+- (void)applicationWillFinishLaunching:(NSNotification*)notification {
+  [NSApplication.sharedApplication setActivationPolicy:NSApplicationActivationPolicyRegular];
+}
+
 - (void)applicationDidFinishLaunching:(NSNotification*)notification {
   NSApplication* app = NSApplication.sharedApplication;
-  [app setActivationPolicy:NSApplicationActivationPolicyRegular];
-  for (NSWindow* window in app.windows) {
-    if (window.visible) {
-      [window makeKeyAndOrderFront:nil];
-    }
-  }
   // To the front even when the user switched to another application while this one started. From
   // macOS 14 activation is cooperative and the older call deprecated: `activate` asks for it.
   if (@available(macOS 14.0, *)) {
@@ -30,8 +30,8 @@
   _backend->core().exiting();
 }
 
-// Nothing of the windows' state is kept between runs; saying so keeps AppKit from warning on
-// standard error.
+// Nothing of the windows' state is kept between runs (the window is not restorable); saying so
+// keeps AppKit from warning on standard error.
 - (BOOL)applicationSupportsSecureRestorableState:(NSApplication*)app {
   return YES;
 }

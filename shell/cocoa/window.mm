@@ -74,6 +74,9 @@ Result<void> CocoaBackend::create_window(WindowId id, const WindowDefinition& de
                                       defer:NO];
   // The slot owns the window; AppKit must not release it again when it closes.
   window.releasedWhenClosed = NO;
+  // AppKit would keep the window's state for the next launch, in a folder of saved state under
+  // ~/Library; the host keeps nothing, and the window's frame is decided at every start.
+  window.restorable = NO;
   window.title = to_ns(plan.title);
   if (plan.min_content) {
     window.contentMinSize = NSMakeSize(plan.min_content->width, plan.min_content->height);

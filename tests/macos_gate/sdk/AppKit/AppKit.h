@@ -173,6 +173,7 @@ static const NSModalResponse NSModalResponseCancel = 0;  // doc: appkit/nsapplic
                             backing:(NSBackingStoreType)backingStoreType
                               defer:(BOOL)flag;           // doc: appkit/nswindow/initwithcontentrect
 @property(getter=isReleasedWhenClosed) BOOL releasedWhenClosed;  // doc: appkit/nswindow/releasedwhenclosed
+@property(getter=isRestorable) BOOL restorable;  // doc: appkit/nswindow/isrestorable
 @property(copy) NSString* title;                          // doc: appkit/nswindow/title
 @property NSSize contentMinSize;                          // doc: appkit/nswindow/contentminsize
 @property NSSize contentMaxSize;                          // doc: appkit/nswindow/contentmaxsize
