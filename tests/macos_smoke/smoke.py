@@ -4,6 +4,11 @@ line (or NOT AUTOMATED, with the reason), so that one failure hides none of the 
 
 Usage: smoke.py APP.app CERT KEY SCREENSHOT MENU_TABLE [STDERR_LOG]
 
+The app is brought forward and ended through System Events, the one application the runner lets
+this process send Apple events to besides Finder and Safari: where the system still refuses an
+Apple event, a folder is kept from this process, or the screen is too small for what a case
+measures, the case prints RUNNER LIMIT with what it would have checked.
+
 MENU_TABLE is the mt-menu-table program, which prints the menu bar the app installs from the
 same model the app is built from. The app's standard error, from every launch, goes to
 STDERR_LOG (smoke-app-stderr.txt beside the screenshot unless given); the screenshots are
@@ -14,6 +19,7 @@ import base64
 import json
 import os
 import plistlib
+import shutil
 import signal
 import subprocess
 import sys
@@ -26,6 +32,8 @@ sys.path.insert(0, str(HERE.parents[1] / "demo"))
 
 from launch_checks import second_launch_failures  # noqa: E402
 from menu_checks import menu_bar_failures, read_table  # noqa: E402
+from runner_limits import (RunnerLimit, folder_names, osascript_failure,  # noqa: E402
+                           screen_too_small)
 from page_checks import (about_failures, appearance_failures, channel_failures,  # noqa: E402
                          content_processes, download_failures, frame_failures, new_files,
                          reloaded_failures, scheme_failures, wrong_key_failures, zoom_failures)
@@ -77,7 +85,12 @@ SIGNED_IN_PAGE = (b"<!doctype html><meta charset=utf-8><title>records</title><sc
 PROCESSES = ("const events = Application('System Events');"
              f"const found = events.applicationProcesses.whose({{bundleIdentifier: '{IDENTIFIER}'}})();"
              "JSON.stringify(found.map((p) => [p.unixId(), p.windows.length]))")
-QUIT = f'tell application id "{IDENTIFIER}" to quit'
+# Keystrokes for the app in front: Command-Q quits it, Command-W closes its window.
+QUIT = 'tell application "System Events" to keystroke "q" using command down'
+CLOSE_WINDOW = 'tell application "System Events" to keystroke "w" using command down'
+BRING_FORWARD = ('tell application "System Events" to set frontmost of (first application process '
+                 f'whose bundle identifier is "{IDENTIFIER}") to true')
+SAVED_STATE = Path.home() / "Library" / "Saved Application State" / f"{IDENTIFIER}.savedState"
 # A second launch waits this long to end; handing over takes a moment.
 SECOND_LAUNCH_TIMEOUT = 30
 # The host's own page, shown when the application can't be reached.
@@ -93,12 +106,17 @@ RECOVERY_TIMEOUT = 40
 GOING_BACK_TIMEOUT = 8
 
 
-def jxa(script):
-    run = subprocess.run(["osascript", "-l", "JavaScript", "-e", script], capture_output=True,
-                         text=True, timeout=30)
+def osascript(*arguments):
+    """Runs osascript; its output. Raises RunnerLimit where the system refused the Apple event,
+    RuntimeError for any other failure."""
+    run = subprocess.run(["osascript", *arguments], capture_output=True, text=True, timeout=30)
     if run.returncode != 0:
-        raise RuntimeError(run.stderr.strip() or f"osascript exited {run.returncode}")
-    return json.loads(run.stdout)
+        raise osascript_failure(run.stderr, run.returncode)
+    return run.stdout
+
+
+def jxa(script):
+    return json.loads(osascript("-l", "JavaScript", "-e", script))
 
 
 def screenshot(path):
@@ -107,10 +125,13 @@ def screenshot(path):
 
 
 def bring_to_front():
-    """Activates the app and waits until it is frontmost: on macOS 14 and later an app started by
-    a background process may stay behind, and keystrokes would go to another one."""
-    subprocess.run(["osascript", "-e", f'tell application id "{IDENTIFIER}" to activate'],
-                   check=False, timeout=30)
+    """Makes the app's process frontmost through System Events and waits until it is: on macOS
+    14 and later an app started by a background process may stay behind, and keystrokes would go
+    to another one. An Apple event to the app itself could need a consent no one gives here."""
+    try:
+        osascript("-e", BRING_FORWARD)
+    except RuntimeError as error:
+        print(f"bringing the app forward: {error}")
     front = None
     for _ in range(20):
         front = frontmost()
@@ -224,14 +245,17 @@ def check_window(seen):
     try:
         screen = jxa(SCREEN)
         zoomed = settled_window()
+        print(f"screen: {screen}")
+        # The page measured the zoomed content area in its own pixels.
+        title_bar = zoomed["frame"][3] - round(seen.get("innerHeight", 0) * ZOOM)
+        too_small = screen_too_small(screen, MIN_CONTENT, title_bar)
+        if too_small:
+            raise RunnerLimit(too_small)
         states = {"zoomed": zoomed, "restored": settled_window(ZOOM_ITEM),
                   "shrunk": settled_window(TOO_SMALL)}
     except (RuntimeError, json.JSONDecodeError, subprocess.TimeoutExpired) as error:
         return [f"the window cannot be read through the accessibility interface: {error}"]
-    print(f"screen: {screen}")
     print(f"window: {json.dumps(states)}")
-    # The page measured the zoomed content area in its own pixels.
-    title_bar = zoomed["frame"][3] - round(seen.get("innerHeight", 0) * ZOOM)
     return window_failures(states, screen, TITLE, CONTENT, MIN_CONTENT, title_bar)
 
 
@@ -249,9 +273,18 @@ def check_media(server):
 
 
 def end_app(process, end):
-    """Ends the app with the AppleScript `end` and waits for it; failures, its exit status's
-    among them."""
-    subprocess.run(["osascript", "-e", end], check=False)
+    """Ends the app with the keystroke `end` once it is in front, and waits for it; failures,
+    its exit status's among them. A keystroke sent while another application is in front would
+    go to that one: the app is then ended by a signal, and that is a failure."""
+    front = bring_to_front()
+    if front:
+        process.kill()
+        process.wait()
+        return front + ["the keystroke that ends it was not sent; it was killed"]
+    try:
+        osascript("-e", end)
+    except RuntimeError as error:
+        print(f"ending the app: {error}")
     try:
         status = process.wait(timeout=30)
     except subprocess.TimeoutExpired:
@@ -307,8 +340,10 @@ def check_going_back(server):
 
 def keys(*strokes):
     for stroke in strokes:
-        subprocess.run(["osascript", "-e", f'tell application "System Events" to {stroke}'],
-                       check=False, timeout=30)
+        try:
+            osascript("-e", f'tell application "System Events" to {stroke}')
+        except RuntimeError as error:
+            print(f"keystroke {stroke}: {error}")
 
 
 def wait_for_sheet(timeout=30):
@@ -401,8 +436,7 @@ def wait_for(read, want, timeout=10):
 
 
 def downloads():
-    folder = Path.home() / "Downloads"
-    return [entry.name for entry in folder.iterdir()] if folder.exists() else []
+    return folder_names(Path.home() / "Downloads")
 
 
 def content_pids():
@@ -432,6 +466,8 @@ class Session:
         self.process = subprocess.Popen([str(run.executable)], stderr=run.log)
         self.seen = {}
         self.failures = []
+        # What of the runner kept the launch from being brought forward, if anything did.
+        self.limit = None
         self.ended = None
         if not wait_for_page:
             return
@@ -443,7 +479,10 @@ class Session:
             return
         print(json.dumps(self.seen, indent=2))
         time.sleep(2)  # the window's fade-in
-        self.failures += bring_to_front()
+        try:
+            self.failures += bring_to_front()
+        except RunnerLimit as limit:
+            self.limit = limit.limit
 
     def stderr(self):
         self.run.log.flush()
@@ -451,9 +490,18 @@ class Session:
             log.seek(self.stderr_start)
             return log.read()
 
-    def end(self, end=QUIT, front=False):
+    def end(self, end=QUIT):
+        """Ends the launch once; its failures. Where the runner refuses the Apple events that
+        end it, the process is killed and the case that met the limit says so."""
         if self.ended is None:
-            self.ended = (bring_to_front() if front else []) + end_app(self.process, end)
+            try:
+                self.ended = end_app(self.process, end)
+            except RunnerLimit:
+                self.ended = []
+                if self.process.poll() is None:
+                    self.process.kill()
+                    self.process.wait()
+                raise
         return self.ended
 
 
@@ -472,6 +520,8 @@ class Run:
         self.server = None
         self.session = None
         self.results = {}
+        # A state folder an earlier run of this smoke bundle left would hide a new one.
+        shutil.rmtree(SAVED_STATE, ignore_errors=True)
         # The screen without the app, to tell a screenshot that shows no windows from a missing
         # one.
         self.before = screenshot(self.shot("before"))
@@ -517,7 +567,10 @@ class Run:
 
 
 def needs(session):
-    """The failures that stop a case before it starts: its launch's own."""
+    """The failures that stop a case before it starts: its launch's own. Raises RunnerLimit where
+    the runner kept the launch from being brought forward."""
+    if session.limit is not None:
+        raise RunnerLimit(session.limit)
     return [f"the launch failed: {failure}" for failure in session.failures]
 
 
@@ -776,7 +829,11 @@ def case_second_launch(run):
 
 def case_quit(run):
     session = run.main_session()
-    return needs(session) + session.end(QUIT, front=True)
+    failures = needs(session) + session.end(QUIT)
+    # AppKit writes a restorable window's state there as the app quits.
+    if SAVED_STATE.exists():
+        failures.append(f"the window's state was saved in {SAVED_STATE}")
+    return failures
 
 
 def case_bridge_channel(run):
@@ -843,8 +900,7 @@ def case_crash_page(run):
 
 def case_close(run):
     session = run.launch()
-    close_window = 'tell application "System Events" to keystroke "w" using command down'
-    return needs(session) + session.end(close_window, front=True)
+    return needs(session) + session.end(CLOSE_WINDOW)
 
 
 def case_unreachable_host_page(run):
@@ -1010,7 +1066,7 @@ def main():
                                      for name, check in CASE_CHECKS.items()})
     finally:
         run.close()
-    return 0 if all(o.passed for o in outcomes) else 1
+    return 1 if any(o.failed for o in outcomes) else 0
 
 
 if __name__ == "__main__":

@@ -1,9 +1,11 @@
-"""The smoke run's table of cases and how it runs them: each case its own PASS, FAIL or NOT
-AUTOMATED line, naming what the app must do, so that one failure hides none of the rest. No Mac
-needed."""
+"""The smoke run's table of cases and how it runs them: each case its own PASS, FAIL, RUNNER LIMIT
+or NOT AUTOMATED line, naming what the app must do, so that one failure hides none of the rest.
+No Mac needed."""
 
 import traceback
 from dataclasses import dataclass
+
+from runner_limits import RunnerLimit
 
 
 @dataclass(frozen=True)
@@ -88,18 +90,27 @@ CASES = [
 class Outcome:
     case: Case
     failures: list
+    # What of the runner kept the case from checking the app; None when it checked.
+    limit: str = None
 
     @property
     def passed(self):
-        return not self.failures
+        return not self.failures and self.limit is None
+
+    @property
+    def failed(self):
+        return bool(self.failures)
 
 
 def case_line(outcome):
-    """One line for a case: PASS, NOT AUTOMATED with its reason, or FAIL with what the app must
-    do and what was found."""
+    """One line for a case: PASS, NOT AUTOMATED with its reason, RUNNER LIMIT with the limit and
+    what it would have checked, or FAIL with what the app must do and what was found."""
     case = outcome.case
     if case.not_automated:
         return f"NOT AUTOMATED {case.name}: {case.expectation} ({case.not_automated})"
+    if outcome.limit is not None and not outcome.failures:
+        return (f"RUNNER LIMIT {case.name}: {outcome.limit}; the runner's limit, not the app's: "
+                f"it would have checked that {case.expectation}")
     if outcome.passed:
         return f"PASS {case.name}"
     return (f"FAIL {case.name}: expected {case.expectation}; found: "
@@ -109,10 +120,11 @@ def case_line(outcome):
 def run_cases(cases, checks, write=print):
     """Runs `checks[name]()` for every automated case, in the table's order; each returns its
     failures. A check that raises fails its case alone. Writes each case's line as it ends, then
-    the summary; returns the outcomes."""
+    the summary; returns the outcomes. A check that raises RunnerLimit neither passes nor fails:
+    the runner kept it from checking."""
     outcomes = []
     for case in cases:
-        failures = []
+        failures, limit = [], None
         if not case.not_automated:
             check = checks.get(case.name)
             if check is None:
@@ -120,10 +132,12 @@ def run_cases(cases, checks, write=print):
             else:
                 try:
                     failures = list(check())
+                except RunnerLimit as stopped:
+                    limit = stopped.limit
                 except Exception as error:  # noqa: BLE001 (one case's error fails that case only)
                     failures = [f"the check stopped: {error!r}",
                                 traceback.format_exc(limit=3).strip().replace("\n", " | ")]
-        outcome = Outcome(case, failures)
+        outcome = Outcome(case, failures, limit)
         outcomes.append(outcome)
         write(case_line(outcome))
     write(summary(outcomes))
@@ -131,10 +145,16 @@ def run_cases(cases, checks, write=print):
 
 
 def summary(outcomes):
-    failed = [o.case.name for o in outcomes if not o.case.not_automated and not o.passed]
+    """Passed of the cases checked; those the runner kept from checking and those not automated
+    each counted apart, never among the checked."""
+    automated = [o for o in outcomes if not o.case.not_automated]
+    failed = [o.case.name for o in automated if o.failed]
+    limited = [o.case.name for o in automated if o.limit is not None and not o.failed]
     manual = [o.case.name for o in outcomes if o.case.not_automated]
-    checked = len(outcomes) - len(manual)
+    checked = len(automated) - len(limited)
     line = f"smoke: {checked - len(failed)} of {checked} cases passed"
+    if limited:
+        line += f", {len(limited)} at the runner's limits ({', '.join(limited)})"
     if manual:
         line += f", {len(manual)} not automated ({', '.join(manual)})"
     return line + (f"; FAILED: {', '.join(failed)}" if failed else "")
