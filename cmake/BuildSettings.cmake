@@ -87,6 +87,18 @@ function(mt_check_signing_settings identity team_id)
   endif()
 endfunction()
 
+# The Developer ID Installer identity that signs the Mac installer package: empty leaves the
+# package unsigned, which device management will not install.
+function(mt_check_installer_identity identity)
+  string(STRIP "${identity}" stripped)
+  if(NOT identity STREQUAL stripped OR identity MATCHES "[\n\r\t]" OR identity STREQUAL "-")
+    message(FATAL_ERROR
+      "MARVEK_INSTALLER_IDENTITY must be empty (an unsigned installer package) or the name of a "
+      "keychain installer signing identity on one line without surrounding spaces; got "
+      "\"${identity}\"")
+  endif()
+endfunction()
+
 # Sets `out` to `value` written as a C++ string literal.
 function(mt_cxx_string_literal out value)
   string(REPLACE "\\" "\\\\" value "${value}")

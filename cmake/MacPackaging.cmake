@@ -8,6 +8,10 @@ set(MARVEK_TEAM_ID "" CACHE STRING
     "The signing team's identifier (ten characters A-Z and 0-9) that the app's designated \
 requirement names; empty leaves the requirement to codesign")
 
+set(MARVEK_INSTALLER_IDENTITY "" CACHE STRING
+    "The name of the keychain Developer ID Installer identity that signs the macOS installer \
+package; empty leaves it unsigned")
+
 set(MT_MAC_PACKAGING_DIR "${CMAKE_CURRENT_LIST_DIR}/../packaging/macos")
 # The oldest macOS the app runs on; the Info.plist and verify.sh both name it.
 set(MT_MACOS_MINIMUM "11.0")
@@ -44,10 +48,12 @@ endfunction()
 # __TEXT,__info_plist section), Info.plist (for the bundle), entitlements.plist, requirement.txt
 # (only with a team: without one, codesign's own designated requirement is the safer one),
 # sign.sh, verify.sh with the section reader it uses, macho_section.py, and dist.sh, which makes
-# the disk image.
+# the disk image and the installer package (with components.plist, the package's bundle list),
+# the package signed with MARVEK_INSTALLER_IDENTITY.
 function(mt_write_mac_packaging out_dir executable product identifier version signing_identity
                                 team_id)
   mt_check_signing_settings("${signing_identity}" "${team_id}")
+  mt_check_installer_identity("${MARVEK_INSTALLER_IDENTITY}")
   # The identifier stands quoted in the requirement; the build settings' own check is stricter.
   if(NOT identifier MATCHES "^[A-Za-z0-9_.-]+$")
     message(FATAL_ERROR "the application identifier \"${identifier}\" cannot name a macOS app")
@@ -83,6 +89,7 @@ function(mt_write_mac_packaging out_dir executable product identifier version si
   file(REMOVE "${staged}")
 
   configure_file("${templates}/Info.plist.in" "${out_dir}/Info.plist" @ONLY)
+  configure_file("${templates}/components.plist.in" "${out_dir}/components.plist" @ONLY)
   configure_file("${templates}/entitlements.plist" "${out_dir}/entitlements.plist" COPYONLY)
   configure_file("${templates}/macho_section.py" "${out_dir}/macho_section.py" COPYONLY)
 
@@ -99,6 +106,9 @@ function(mt_write_mac_packaging out_dir executable product identifier version si
   mt_shell_word(product_sh "${product}")
   mt_disk_image_name(image "${product}" "${version}")
   mt_shell_word(image_sh "${image}")
+  mt_shell_word(installer_identity_sh "${MARVEK_INSTALLER_IDENTITY}")
+  mt_shell_word(package_sh "${executable}-${version}.pkg")
+  mt_shell_word(version_sh "${version}")
   foreach(script IN ITEMS sign.sh verify.sh dist.sh)
     configure_file("${templates}/${script}.in" "${out_dir}/${script}" @ONLY
                    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

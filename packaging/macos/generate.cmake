@@ -1,6 +1,6 @@
 # Writes the macOS packaging files on their own, as the configured build does:
 #   cmake -DOUTPUT_DIR=... -DMARVEK_APP_ID=... [-DMARVEK_TEAM_ID=...] [-DMARVEK_SIGNING_IDENTITY=...]
-#         [-DPRODUCT_NAME=...] [-DVERSION=...] [-DEXECUTABLE=...] -P generate.cmake
+#         [-DMARVEK_INSTALLER_IDENTITY=...] [-DPRODUCT_NAME=...] [-DVERSION=...] [-DEXECUTABLE=...] -P generate.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/MacPackaging.cmake")
 
 foreach(required IN ITEMS OUTPUT_DIR MARVEK_APP_ID)
@@ -8,7 +8,7 @@ foreach(required IN ITEMS OUTPUT_DIR MARVEK_APP_ID)
     message(FATAL_ERROR "generate.cmake needs -D${required}=...")
   endif()
 endforeach()
-foreach(setting IN ITEMS MARVEK_TEAM_ID MARVEK_SIGNING_IDENTITY)
+foreach(setting IN ITEMS MARVEK_TEAM_ID MARVEK_SIGNING_IDENTITY MARVEK_INSTALLER_IDENTITY)
   if(NOT DEFINED ${setting})
     set(${setting} "")
   endif()

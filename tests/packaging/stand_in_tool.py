@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""One stand-in for each of Apple's tools that dist.sh runs (codesign, ditto, hdiutil, shasum, spctl,
-xcrun) and for sleep, by the name it is called by. Each call is logged as a JSON list of the tool
+"""One stand-in for each of Apple's tools that dist.sh runs (codesign, ditto, hdiutil, pkgbuild,
+productbuild, shasum, spctl, xcrun) and for sleep, by the name it is called by. Each call is logged as a JSON list of the tool
 and its arguments to $FAKE/log; hdiutil's busy failures, the notary's answers and Gatekeeper's
 verdict come from $FAKE/answers.json. What a later step reads is made for real: ditto copies,
 hdiutil writes an image file that lists what it was made from (and that list to $FAKE/staged),
+pkgbuild a component that lists its root (and that list to $FAKE/packaged), productbuild the
+archive from the component,
 the stapler adds bytes to the image, shasum sums with sha256sum. sleep returns at once."""
 
 import json
@@ -47,6 +49,14 @@ elif tool == "hdiutil" and args[0] == "create":
     staged = "\n".join(listing(args[args.index("-srcfolder") + 1])) + "\n"
     (fake / "staged").write_text(staged)
     Path(args[-1]).write_text("image of\n" + staged)
+elif tool == "pkgbuild":
+    packaged = "\n".join(listing(args[args.index("--root") + 1])) + "\n"
+    (fake / "packaged").write_text(packaged)
+    Path(args[-1]).write_text("component of\n" + packaged)
+elif tool == "productbuild":
+    Path(args[-1]).write_text("archive of\n" + Path(args[args.index("--package") + 1]).read_text())
+elif tool == "spctl" and "install" in args:
+    sys.exit(answers.get("install_status", 0))
 elif tool == "xcrun" and args[:2] == ["notarytool", "submit"]:
     print(answers["submit"])
     sys.exit(answers.get("submit_status", 0))

@@ -1,9 +1,10 @@
-"""dist.sh, which makes the Mac disk image: the commands it prints in a dry run, without notary
+"""dist.sh, which makes the Mac disk image and the installer package: the commands it prints in a dry run, without notary
 credentials and with each kind of them, and the same commands run against stand-ins of Apple's
 tools (stand_in_tool.py) that answer as the notary and Gatekeeper would, yes or no."""
 
 import json
 import os
+from dataclasses import dataclass
 import shlex
 import shutil
 import subprocess
@@ -11,13 +12,17 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from test_macos_packaging import (BUILD_IDENTITY, BUILD_VERSION, MACOS_DIR, PRODUCT, TEAM, generate)
+from test_macos_packaging import (BUILD_APP_ID, BUILD_IDENTITY, BUILD_VERSION, MACOS_DIR,  # noqa: I001
+                                  PRODUCT, TEAM, generate)
 
 STAND_IN = Path(__file__).resolve().parent / "stand_in_tool.py"
-STAND_INS = ("codesign", "ditto", "hdiutil", "shasum", "spctl", "xcrun")
+STAND_INS = ("codesign", "ditto", "hdiutil", "pkgbuild", "productbuild", "shasum", "spctl", "xcrun")
 WAITS = ("sleep",)
 
 IDENTITY = f"Developer ID Application: O'Brien & Sons ({TEAM})"
+INSTALLER = f"Developer ID Installer: O'Brien & Sons ({TEAM})"
+BUILD_INSTALLER = os.environ.get("MT_INSTALLER_IDENTITY", "")
+APP_ID = "com.example.viewer.desktop"
 KEY_ID = "2X9R4HXF34"
 ISSUER = "69a6de7e-6b2f-47e3-e053-5b8c7c11a4d1"
 PROFILE = "marvek-notary"
@@ -27,9 +32,46 @@ ACCEPTED = json.dumps({"id": SUBMISSION, "status": "Accepted", "message": "Proce
 REJECTED = json.dumps({"id": SUBMISSION, "status": "Invalid", "message": "Processing complete"})
 
 
-def plan(app, out, product, image, identity, notary):
-    """The commands dist.sh runs, in order. `notary` is the credentials' arguments, or None when
-    the image is not submitted."""
+@dataclass
+class Package:
+    """The installer package dist.sh makes: its file, the folder of its components.plist, the
+    identifier and version it carries, and the installer identity that signs it."""
+    name: str
+    folder: Path
+    identifier: str
+    version: str
+    installer: str
+
+
+def package_plan(app, out, product, package, notary):
+    path = f"{out}/{package.name}"
+    stage, component = f"{path}.stage", f"{path}.component"
+    signing = ["--sign", package.installer, "--timestamp"] if package.installer else []
+    commands = [
+        ["rm", "-rf", stage, component, path, f"{path}.sha256"],
+        ["mkdir", stage],
+        ["ditto", app, f"{stage}/{product}.app"],
+        ["pkgbuild", "--root", stage, "--component-plist", f"{package.folder}/components.plist",
+         "--identifier", package.identifier, "--version", package.version, "--install-location",
+         "/Applications", component],
+        ["rm", "-rf", stage],
+        ["productbuild", "--package", component, *signing, path],
+        ["rm", "-f", component],
+    ]
+    if package.installer and notary is not None:
+        commands += [
+            ["xcrun", "notarytool", "submit", path, "--wait", "--output-format", "json", *notary],
+            ["xcrun", "stapler", "staple", path],
+            ["xcrun", "stapler", "validate", path],
+            ["spctl", "--assess", "--type", "install", "-vv", path],
+        ]
+    return commands + [["cd", out, "&&", "shasum", "-a", "256", package.name, ">",
+                        f"{package.name}.sha256"]]
+
+
+def plan(app, out, product, image, identity, notary, package=None):
+    """The commands dist.sh runs, in order, the package's last when `package` is given. `notary`
+    is the credentials' arguments, or None when nothing is submitted."""
     path = f"{out}/{image}"
     stage, mount = f"{path}.stage", f"{path}.mount"
     signing = ["--timestamp", "--sign", identity] if identity else ["--sign", "-"]
@@ -59,6 +101,8 @@ def plan(app, out, product, image, identity, notary):
             ["rmdir", mount],
         ]
     commands.append(["cd", out, "&&", "shasum", "-a", "256", image, ">", f"{image}.sha256"])
+    if package is not None:
+        commands += package_plan(app, out, product, package, notary)
     return commands
 
 
@@ -104,12 +148,15 @@ class DiskImageTest(unittest.TestCase):
     def secrets(self):
         return [PROFILE, str(self.key), KEY_ID, ISSUER]
 
-    def folder(self, identity, product=PRODUCT, version="1.0.0"):
+    def folder(self, identity, product=PRODUCT, version="1.0.0", installer=""):
         folder = self.scratch / "macos"
-        made = generate(folder, "com.example.viewer.desktop", team=TEAM if identity else "",
-                        identity=identity, product=product, version=version)
+        made = generate(folder, APP_ID, team=TEAM if identity else "", identity=identity,
+                        product=product, version=version, installer=installer)
         self.assertEqual(made.returncode, 0, made.stderr)
         return folder
+
+    def package(self, folder, version="1.0.0", installer=""):
+        return Package(f"marvek-tolin-desktop-{version}.pkg", folder, APP_ID, version, installer)
 
     def dist(self, folder, environment, dry_run=False, tools=None):
         environment = {name: value for name, value in os.environ.items()
@@ -151,12 +198,20 @@ class DiskImageTest(unittest.TestCase):
              "Marvek-Tolin-1.0.0.dmg"),
             ("identity, keychain profile", dict(identity=IDENTITY, version="3.0.1"), "profile",
              PRODUCT, "Marvek-Tolin-3.0.1.dmg"),
+            ("identity and installer, no credentials", dict(identity=IDENTITY, installer=INSTALLER),
+             "none", PRODUCT, "Marvek-Tolin-1.0.0.dmg"),
+            ("identity and installer, API key", dict(identity=IDENTITY, installer=INSTALLER),
+             "api_key", PRODUCT, "Marvek-Tolin-1.0.0.dmg"),
         ]:
             with self.subTest(name):
                 if folder_settings is None:
                     folder, identity = MACOS_DIR, BUILD_IDENTITY
+                    package = Package(f"marvek-tolin-desktop-{BUILD_VERSION}.pkg", MACOS_DIR,
+                                      BUILD_APP_ID, BUILD_VERSION, BUILD_INSTALLER)
                 else:
                     folder, identity = self.folder(**folder_settings), folder_settings["identity"]
+                    package = self.package(folder, folder_settings.get("version", "1.0.0"),
+                                           folder_settings.get("installer", ""))
                 environment, notary = self.credentials(kind)
                 masked = None if notary is None else [
                     "***" if word in self.secrets() else word for word in notary]
@@ -164,13 +219,18 @@ class DiskImageTest(unittest.TestCase):
                 self.assertEqual(run.returncode, 0, run.stderr)
                 self.assertEqual([shlex.split(line) for line in run.stdout.splitlines()],
                                  plan(str(self.app), str(self.out), product, image, identity,
-                                      masked))
+                                      masked, package))
                 self.assert_no_secret(run.stdout + run.stderr)
                 self.assertFalse(self.out.exists(), "a dry run makes nothing")
+                # The image's line, then the package's.
+                said = run.stderr.splitlines()
                 if notary is None:
-                    self.assertEqual(len(run.stderr.splitlines()), 1, run.stderr)
-                    self.assertIn("ad hoc" if not identity else "no notary credentials",
-                                  run.stderr)
+                    self.assertEqual(len(said), 2, run.stderr)
+                    self.assertIn("ad hoc" if not identity else "no notary credentials", said[0])
+                self.assertIn(f"{package.name}: " + (
+                    "unsigned, as no installer identity is set (MARVEK_INSTALLER_IDENTITY)"
+                    if not package.installer else "signed; no notary credentials"
+                    if notary is None else "signed, notarized, stapled and checked"), said[-1])
 
     def test_accepted_image_is_stapled_checked_and_summed(self):
         for kind in ("api_key", "profile"):
@@ -178,48 +238,57 @@ class DiskImageTest(unittest.TestCase):
                 self.fresh()
                 tools = self.stand_ins({"submit": ACCEPTED})
                 environment, notary = self.credentials(kind)
-                folder = self.folder(IDENTITY)
+                folder = self.folder(IDENTITY, installer=INSTALLER)
+                package = self.package(folder, installer=INSTALLER)
                 run = self.dist(folder, environment, tools=tools)
                 self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
                 image = "Marvek-Tolin-1.0.0.dmg"
                 self.assertEqual(self.calls(tools), stand_in_calls(
-                    plan(str(self.app), str(self.out), PRODUCT, image, IDENTITY, notary)))
+                    plan(str(self.app), str(self.out), PRODUCT, image, IDENTITY, notary, package)))
                 self.assert_no_secret(run.stdout + run.stderr)
                 self.assertIn(SUBMISSION, run.stderr)
-                self.check_image(tools, image)
-                self.assertTrue((self.out / image).read_bytes().endswith(b"stapled ticket\n"))
+                self.check_image(tools, image, package.name)
+                for made in (image, package.name):
+                    self.assertTrue((self.out / made).read_bytes().endswith(b"stapled ticket\n"))
 
     def test_without_credentials_stops_after_the_signed_image(self):
         for name, identity in [("identity", IDENTITY), ("ad hoc", "")]:
             with self.subTest(name):
                 self.fresh()
                 tools = self.stand_ins({})
-                run = self.dist(self.folder(identity), {}, tools=tools)
+                folder = self.folder(identity)
+                package = self.package(folder)
+                run = self.dist(folder, {}, tools=tools)
                 self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
                 image = "Marvek-Tolin-1.0.0.dmg"
                 self.assertEqual(self.calls(tools), stand_in_calls(
-                    plan(str(self.app), str(self.out), PRODUCT, image, identity, None)))
-                # Besides the commands it shows, one line says why it stopped.
+                    plan(str(self.app), str(self.out), PRODUCT, image, identity, None, package)))
+                # Besides the commands it shows, a line each says why the image and the package
+                # stopped where they did.
                 said = [line for line in run.stderr.splitlines() if not line.startswith("+ ")]
-                self.assertEqual(len(said), 1, run.stderr)
+                self.assertEqual(len(said), 2, run.stderr)
                 self.assertIn("not submitted for notarization" if not identity
                               else "no notary credentials", said[0])
-                self.check_image(tools, image)
+                self.assertIn("unsigned, as no installer identity is set", said[1])
+                self.check_image(tools, image, package.name)
 
-    def check_image(self, tools, image):
+    def check_image(self, tools, image, package):
         """The image was made from the app under the product's name and the link to
-        /Applications, the working folders are gone, and the sum checks the final image."""
+        /Applications, the package's payload from the same bundle alone, the working folders are
+        gone, and each sum checks its final file."""
+        bundle = [f"{PRODUCT}.app", f"{PRODUCT}.app/Contents",
+                  f"{PRODUCT}.app/Contents/Info.plist", f"{PRODUCT}.app/Contents/MacOS",
+                  f"{PRODUCT}.app/Contents/MacOS/marvek-tolin-desktop"]
         staged = (tools.parent / "staged").read_text().splitlines()
-        self.assertEqual(staged, sorted([
-            "Applications -> /Applications", f"{PRODUCT}.app", f"{PRODUCT}.app/Contents",
-            f"{PRODUCT}.app/Contents/Info.plist", f"{PRODUCT}.app/Contents/MacOS",
-            f"{PRODUCT}.app/Contents/MacOS/marvek-tolin-desktop"]))
+        self.assertEqual(staged, sorted(["Applications -> /Applications", *bundle]))
+        self.assertEqual((tools.parent / "packaged").read_text().splitlines(), sorted(bundle))
         self.assertEqual(sorted(path.name for path in self.out.iterdir()),
-                         [image, f"{image}.sha256"])
-        checked = subprocess.run(["sha256sum", "-c", f"{image}.sha256"], cwd=self.out,
-                                 capture_output=True, text=True)
-        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
-        self.assertEqual(checked.stdout, f"{image}: OK\n")
+                         sorted([image, f"{image}.sha256", package, f"{package}.sha256"]))
+        for made in (image, package):
+            checked = subprocess.run(["sha256sum", "-c", f"{made}.sha256"], cwd=self.out,
+                                     capture_output=True, text=True)
+            self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+            self.assertEqual(checked.stdout, f"{made}: OK\n")
 
     def test_busy_image_making_is_tried_three_times(self):
         for failures, status, attempts in [(1, 0, 2), (2, 0, 3), (3, 1, 3)]:
@@ -281,6 +350,19 @@ class DiskImageTest(unittest.TestCase):
         self.assertEqual(self.calls(tools), stand_in_calls(
             plan(str(self.app), str(self.out), PRODUCT, image, IDENTITY, notary)[:-1]))
         self.assertEqual([path.name for path in self.out.iterdir()], [image])
+
+    def test_package_refused_by_gatekeeper_fails_unsummed(self):
+        tools = self.stand_ins({"submit": ACCEPTED, "install_status": 3})
+        environment, notary = self.credentials("profile")
+        folder = self.folder(IDENTITY, installer=INSTALLER)
+        package = self.package(folder, installer=INSTALLER)
+        run = self.dist(folder, environment, tools=tools)
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertIn(f"Gatekeeper refuses {package.name}", run.stderr)
+        self.assertEqual(self.calls(tools), stand_in_calls(
+            plan(str(self.app), str(self.out), PRODUCT, "Marvek-Tolin-1.0.0.dmg", IDENTITY, notary,
+                 package)[:-1]))
+        self.assertFalse((self.out / f"{package.name}.sha256").exists())
 
     def test_settings_it_cannot_use_stop_it_before_any_tool(self):
         for name, identity, environment, arguments, status, message in [

@@ -87,10 +87,12 @@ def requirement(app_id, team):
             f' and certificate leaf[subject.OU] = "{team}"\n')
 
 
-def generate(folder, app_id, team="", identity="", product=PRODUCT, version="1.0.0"):
+def generate(folder, app_id, team="", identity="", product=PRODUCT, version="1.0.0",
+             installer=""):
     return subprocess.run(
         [CMAKE, f"-DOUTPUT_DIR={folder}", f"-DMARVEK_APP_ID={app_id}", f"-DMARVEK_TEAM_ID={team}",
-         f"-DMARVEK_SIGNING_IDENTITY={identity}", f"-DPRODUCT_NAME={product}",
+         f"-DMARVEK_SIGNING_IDENTITY={identity}", f"-DMARVEK_INSTALLER_IDENTITY={installer}",
+         f"-DPRODUCT_NAME={product}",
          f"-DVERSION={version}", "-P", GENERATOR],
         capture_output=True, text=True, timeout=60)
 
@@ -202,6 +204,8 @@ class MacPackagingTest(unittest.TestCase):
         for name, settings, message in [
             ("lowercase_team", dict(team="ab12cd34ef"), "MARVEK_TEAM_ID must be"),
             ("dash_identity", dict(identity="-"), "MARVEK_SIGNING_IDENTITY must be"),
+            ("spaced_installer", dict(installer=" Developer ID Installer: X"),
+             "MARVEK_INSTALLER_IDENTITY must be"),
         ]:
             with self.subTest(name):
                 made = generate(self.scratch / name, "org.example.desktop", **settings)
@@ -211,7 +215,7 @@ class MacPackagingTest(unittest.TestCase):
 
     @unittest.skipUnless(shutil.which("xmllint"), "xmllint is not installed")
     def test_plists_are_well_formed_xml(self):
-        for name in ("embedded-Info.plist", "Info.plist", "entitlements.plist"):
+        for name in ("embedded-Info.plist", "Info.plist", "entitlements.plist", "components.plist"):
             with self.subTest(name):
                 checked = subprocess.run(["xmllint", "--noout", "--nonet", str(MACOS_DIR / name)],
                                          capture_output=True, text=True)
