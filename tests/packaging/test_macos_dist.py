@@ -45,7 +45,8 @@ class Package:
 
 def package_plan(app, out, product, package, notary):
     path = f"{out}/{package.name}"
-    stage, component = f"{path}.stage", f"{path}.component"
+    stage = f"{path}.stage"
+    component = f"{out}/{package.name.removesuffix('.pkg')}-component.pkg"
     signing = ["--sign", package.installer, "--timestamp"] if package.installer else []
     commands = [
         ["rm", "-rf", stage, component, path, f"{path}.sha256"],

@@ -106,8 +106,7 @@ TEST(HostPageCommits, ACommitIsTheHostsPageOnlyForTheLoadItAskedFor) {
          return c.committed(kUnnamed);
        },
        false},
-      {"nothing asked, an unnamed commit", [](Commits& c) { return c.committed(kUnnamed); },
-       false},
+      {"nothing asked, an unnamed commit", [](Commits& c) { return c.committed(kUnnamed); }, false},
   };
   for (const Case& c : cases) {
     Commits commits;
