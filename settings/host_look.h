@@ -12,7 +12,8 @@ namespace mt {
 // around it never differ.
 inline constexpr Colour kHostBackground{0x04, 0x06, 0x0A, 0xFF};
 inline constexpr Colour kHostAccent{0x3F, 0xD1, 0xB4, 0xFF};
-// The progress line's thickness, in pixels on Linux and points on macOS.
+// The progress line's thickness in points (CSS pixels on Linux), which the screen's scale
+// multiplies.
 inline constexpr int kProgressLineHeight = 3;
 
 // The Linux menu bar on a dark window background: the theme's dark text would vanish there, so

@@ -269,7 +269,8 @@ def same_tests(test_class, *names, display=OnWayland):
     missing = [name for name in names if not callable(getattr(test_class, name, None))]
     if missing:
         raise AttributeError(f"{test_class.__name__} has no {missing}")
-    return type(f"{test_class.__name__}{display.__name__}", (display, test_class), others)
+    return type(f"{test_class.__name__}{display.__name__}", (display, test_class),
+                dict(others, __module__=test_class.__module__))
 
 
 def descendants(pid):
