@@ -112,16 +112,18 @@ void GtkBackend::hand_on_launch_token() {
   }
   GdkDisplay* display = gdk_display_get_default();
   const char* token = g_getenv("XDG_ACTIVATION_TOKEN");
+  // Later toolkits (4.10 on) read the activation token themselves and prefer a window's own
+  // startup id to the display's; this launch has no window, and the display's is what they
+  // hand on.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   const char* own = gdk_display_get_startup_notification_id(display);
   const auto given = host::startup_id_to_set(
       token == nullptr ? std::nullopt : std::optional<std::string_view>(token),
       own == nullptr ? std::nullopt : std::optional<std::string_view>(own));
   if (given && GDK_IS_WAYLAND_DISPLAY(display)) {
-    // Later toolkits prefer a window's own startup id; this launch has no window.
-    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     gdk_wayland_display_set_startup_notification_id(display, given->c_str());
-    G_GNUC_END_IGNORE_DEPRECATIONS
   }
+  G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
 // The application's name on the session bus, where later launches look for it; a bus that
