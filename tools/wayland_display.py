@@ -203,10 +203,23 @@ class WaylandDisplay:
                        stderr=subprocess.DEVNULL)
         return path
 
-    def launcher_env(self):
-        """What a launcher adds to a program's environment: an activation token it asked the
-        compositor for, with which the program may bring its window forward."""
-        return {"XDG_ACTIVATION_TOKEN": activation_token(self.socket)}
+    def launcher_env(self, timeout=TOOL_TIMEOUT):
+        """What a launcher adds to a program's environment: an activation token, with which the
+        program may bring its window forward. The compositor's own launcher gives one to what it
+        starts (sway 1.8 on), and only such a token, tied to the seat in use, brings a window
+        forward there; older ones give none, and honour any token a client asks for."""
+        seen = os.path.join(self.runtime, "launched-environment")
+        self.sway("exec", f"env > {seen}.part && mv {seen}.part {seen}")
+        deadline = time.monotonic() + timeout
+        while not os.path.exists(seen):
+            if time.monotonic() > deadline:
+                raise RuntimeError("the compositor's launcher started nothing")
+            time.sleep(0.05)
+        with open(seen) as lines:
+            given = dict(line.rstrip("\n").split("=", 1) for line in lines if "=" in line)
+        os.remove(seen)
+        token = given.get("XDG_ACTIVATION_TOKEN") or activation_token(self.socket)
+        return {"XDG_ACTIVATION_TOKEN": token}
 
 
 def activation_token(path):

@@ -95,9 +95,10 @@ class InPoints(OnWayland, AppTestCase):
         seen = self.own.wait_report(lambda body: body.get("page") == "resized" and
                                     body["run"] == self.run_id and
                                     body["innerWidth"] == MINIMUM[0] * 4 // 5)
-        # The page is drawn at the screen's pixels, as many for each of its own as the screen
-        # has for a point (the engine's zoom leaves them out).
-        self.assertEqual(seen["devicePixelRatio"], self.display.scale)
+        # The page is drawn at the screen's pixels: as many for each of its own as the screen has
+        # for a point, times the zoom where the engine counts it (WebKitGTK 2.54 does, 2.50 not).
+        self.assertIn(seen["devicePixelRatio"],
+                      (self.display.scale, self.display.scale * 1.25))
 
 
 class InPointsAtScale2(InPoints):
