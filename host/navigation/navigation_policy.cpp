@@ -6,18 +6,6 @@ NavigationDecision decide_navigation(bool marked_as_download) {
   return marked_as_download ? NavigationDecision::cancel : NavigationDecision::allow;
 }
 
-ResponseDecision decide_response() {
-  return ResponseDecision::allow;
-}
-
-bool create_web_view_for_new_window() {
-  return false;
-}
-
-bool keep_download() {
-  return false;
-}
-
 bool show_print_dialog() {
   return false;
 }

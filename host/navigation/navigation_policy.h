@@ -8,15 +8,18 @@ enum class NavigationDecision { allow, cancel };
 NavigationDecision decide_navigation(bool marked_as_download);
 
 // Every response is shown by the engine, never turned into a download.
-enum class ResponseDecision { allow };
-ResponseDecision decide_response();
+inline constexpr bool kShowEveryResponse = true;
+static_assert(kShowEveryResponse);
 
-// A page's request for a new window gets none: no web view is created for it.
-bool create_web_view_for_new_window();
+// A page's request for a new window gets none: no web view is created for it. Neither backend
+// can make one, so each checks this at compile time where it answers the engine.
+inline constexpr bool kWebViewForNewWindow = false;
+static_assert(!kWebViewForNewWindow);
 
 // A download that the engine starts anyway (from a response it turns into one itself) is
 // cancelled before it has a file: nothing is ever saved.
-bool keep_download();
+inline constexpr bool kKeepDownloads = false;
+static_assert(!kKeepDownloads);
 
 // No print dialog opens for any document: the top document's print() is a refused command, and a
 // frame's would otherwise hold the window in a modal dialog.

@@ -113,9 +113,8 @@ mt::ChallengeMethod challenge_method(NSString* method) {
 - (void)webView:(WKWebView*)webView
     decidePolicyForNavigationResponse:(WKNavigationResponse*)navigationResponse
                       decisionHandler:(void (^)(WKNavigationResponsePolicy))decisionHandler {
-  decisionHandler(mt::decide_response() == mt::ResponseDecision::allow
-                      ? WKNavigationResponsePolicyAllow
-                      : WKNavigationResponsePolicyCancel);
+  decisionHandler(mt::kShowEveryResponse ? WKNavigationResponsePolicyAllow
+                                         : WKNavigationResponsePolicyCancel);
 }
 
 - (void)webViewWebContentProcessDidTerminate:(WKWebView*)webView {
@@ -146,6 +145,7 @@ mt::ChallengeMethod challenge_method(NSString* method) {
     createWebViewWithConfiguration:(WKWebViewConfiguration*)configuration
                forNavigationAction:(WKNavigationAction*)navigationAction
                     windowFeatures:(WKWindowFeatures*)windowFeatures {
+  static_assert(!mt::kWebViewForNewWindow, "this backend makes no web view for a new window");
   return nil;
 }
 

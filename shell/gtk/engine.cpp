@@ -180,7 +180,7 @@ void GtkBackend::allow_development_certificate(const std::string& host) {
 void GtkBackend::on_download(WebKitNetworkSession* /*session*/, WebKitDownload* download,
                              gpointer /*data*/) {
   // Cancelled before it has a file: nothing is written, not even a partial file.
-  if (!keep_download()) {
+  if (!kKeepDownloads) {
     g_signal_connect(download, "decide-destination",
                      G_CALLBACK(&GtkBackend::on_download_destination), nullptr);
   }
@@ -195,6 +195,7 @@ gboolean GtkBackend::on_download_destination(WebKitDownload* download, gchar* /*
 // No web view for a new window: a script's window.open gets null, and nothing opens.
 GtkWidget* GtkBackend::on_create(WebKitWebView* /*view*/, WebKitNavigationAction* /*action*/,
                                  gpointer /*data*/) {
+  static_assert(!kWebViewForNewWindow, "this backend makes no web view for a new window");
   return nullptr;
 }
 

@@ -106,13 +106,14 @@ gboolean GtkBackend::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecis
       return TRUE;
     }
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
-      if (!create_web_view_for_new_window()) {
-        webkit_policy_decision_ignore(decision);
-      }
+      static_assert(!kWebViewForNewWindow, "this backend makes no web view for a new window");
+      webkit_policy_decision_ignore(decision);
       return TRUE;
     case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
-      if (decide_response() == ResponseDecision::allow) {
+      if (kShowEveryResponse) {
         webkit_policy_decision_use(decision);
+      } else {
+        webkit_policy_decision_ignore(decision);
       }
       return TRUE;
   }

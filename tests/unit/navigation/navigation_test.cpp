@@ -44,12 +44,9 @@ TEST(EnginePreferencesOfAWindow, AreTheHostsFixedOnesWithTheWindowsOwn) {
   EXPECT_EQ(engine_preferences(definition), own);
 }
 
-TEST(NavigationPolicy, GoesAnywhereButNeverDownloadsOrOpensWindows) {
+TEST(NavigationPolicy, GoesAnywhereButNeverDownloadsOrPrints) {
   EXPECT_EQ(decide_navigation(false), NavigationDecision::allow);
   EXPECT_EQ(decide_navigation(true), NavigationDecision::cancel);
-  EXPECT_EQ(decide_response(), ResponseDecision::allow);
-  EXPECT_FALSE(create_web_view_for_new_window());
-  EXPECT_FALSE(keep_download());
   EXPECT_FALSE(show_print_dialog());
   EXPECT_EQ(file_chooser_options(true, false), (FileChooserOptions{true, false}));
   EXPECT_EQ(file_chooser_options(false, true), (FileChooserOptions{false, true}));
