@@ -118,7 +118,7 @@ EngineAnswer Core::engine_event(WindowId id, const EngineEvent& event, Clock::ti
   }
   Frame& frame = *found;
   if (const auto* asked = std::get_if<NavigationAsked>(&event)) {
-    frame.loads.asked(asked->address, asked->method);
+    frame.loads.asked(asked->address, asked->method, asked->frame == NavigationFrame::main);
   } else if (const auto* began = std::get_if<LoadBegan>(&event)) {
     load_began(id, frame, *began, now);
   } else if (const auto* commit = std::get_if<LoadCommitted>(&event)) {

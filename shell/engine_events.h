@@ -13,11 +13,18 @@ namespace mt::shell {
 // maps its engine's callbacks to these one-to-one and decides nothing; the core reads them in
 // order and decides what follows (Core::engine_event).
 
+// Whose a navigation is: the main frame's, or not said. An engine that asks about its frames'
+// navigations as it does about the main frame's, without saying which frame's each is, reports
+// every one as `unknown`; one that can tell reports the main frame's alone.
+enum class NavigationFrame : std::uint8_t { main, unknown };
+
 // The engine asks whether a navigation to `address` with the HTTP `method` may go ahead: kept
-// for a later failure, which names its address but not its method.
+// for a later failure, which names its address but not its method. One of `unknown` frame counts
+// as the main frame's only once that frame's load goes to its address (PageLoads::asked).
 struct NavigationAsked {
   std::string address;
   std::string method;
+  NavigationFrame frame = NavigationFrame::main;
 };
 
 // A load of the main frame began; `address` is the one it is for, as the engine reports it then.

@@ -9,11 +9,11 @@
 namespace mt {
 
 // The HTTP methods of the latest navigations the engine asked about, by address: for an engine
-// that names a failed load's address but not its method, and does not say which frame a
-// navigation is for.
+// that names a failed load's address but not its method.
 class NavigationMethods {
  public:
-  // Enough for the navigations of a page's frames that can be under way beside the main frame's.
+  // Enough for the navigations of a page's frames that can be asked about between the main
+  // frame's and the start of its load, where the engine does not say which frame's each is.
   static constexpr std::size_t kKept = 16;
 
   // The engine asks whether a navigation to `address` with `method` may go ahead.

@@ -13,7 +13,34 @@ void PageLoads::host_load(bool host_page) {
   }
 }
 
+void PageLoads::asked(std::string_view address, std::string_view method, bool main_frame) {
+  if (main_frame) {
+    methods_.asked(address, method);
+    return;
+  }
+  unplaced_.asked(address, method);
+  if (state_ == State::provisional) {
+    during_load_.asked(address, method);
+  }
+}
+
+std::string_view PageLoads::method_of(std::string_view address) const {
+  if (address != provisional_address_) {
+    const std::string_view redirected = during_load_.method_of(address);
+    if (!redirected.empty()) {
+      return redirected;
+    }
+  }
+  return methods_.method_of(address);
+}
+
 void PageLoads::began(std::string address) {
+  // The engine asks about a navigation before its load begins.
+  const std::string_view method = unplaced_.method_of(address);
+  if (!method.empty()) {
+    methods_.asked(address, method);
+  }
+  during_load_ = {};
   state_ = State::provisional;
   provisional_address_ = std::move(address);
   if (host_page_ == HostPage::asked) {
@@ -25,6 +52,7 @@ bool PageLoads::committed(std::string address, bool host_document) {
   state_ = State::committed;
   superseding_ = false;
   provisional_address_.clear();
+  during_load_ = {};
   const bool host_page =
       std::exchange(host_page_, HostPage::none) != HostPage::none && host_document;
   committed_address_ = std::move(address);
@@ -64,6 +92,7 @@ void PageLoads::content_process_ended() {
   state_ = State::idle;
   superseding_ = false;
   provisional_address_.clear();
+  during_load_ = {};
   // The page went with the process; the recovery asks anew for any it still needs.
   host_page_ = HostPage::none;
 }

@@ -21,10 +21,15 @@ class PageLoads {
   // of the host's load.
   void host_load(bool host_page);
 
-  // The engine asks whether a navigation to `address` with `method` may go ahead.
-  void asked(std::string_view address, std::string_view method) { methods_.asked(address, method); }
-  // The method of the latest navigation to `address`; empty when the engine did not say.
-  std::string_view method_of(std::string_view address) const { return methods_.method_of(address); }
+  // The engine asks whether a navigation to `address` with `method` may go ahead: the main
+  // frame's when `main_frame`. Otherwise the engine did not say whose it is, and it counts as the
+  // main frame's only once that frame's load goes to its address: the load begins there, the
+  // engine asking just before; or the load under way fails there, having begun elsewhere, which
+  // is where a redirect took it. A frame's navigation is followed by neither.
+  void asked(std::string_view address, std::string_view method, bool main_frame);
+  // The method of the main frame's latest navigation to `address`; empty when the engine did not
+  // say.
+  std::string_view method_of(std::string_view address) const;
 
   void began(std::string address);
   // A document committed, at `address`; `host_document` is the engine's evidence that it is the
@@ -55,7 +60,11 @@ class PageLoads {
   HostPage host_page_ = HostPage::none;
   std::string provisional_address_;
   std::string committed_address_;
+  // The main frame's navigations; those whose frame the engine did not say; and of these, the
+  // ones asked since the main frame's load under way began.
   NavigationMethods methods_;
+  NavigationMethods unplaced_;
+  NavigationMethods during_load_;
 };
 
 }  // namespace mt

@@ -176,7 +176,7 @@ EngineAnswer CocoaBackend::report(WindowId id, const EngineEvent& event) {
 void CocoaBackend::navigation_asked(WindowId id, WKNavigationAction* action) {
   if (action.targetFrame != nil && action.targetFrame.isMainFrame) {
     report(id, NavigationAsked{to_std(action.request.URL.absoluteString),
-                               to_std(action.request.HTTPMethod)});
+                               to_std(action.request.HTTPMethod), NavigationFrame::main});
   }
 }
 

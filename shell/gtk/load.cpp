@@ -93,9 +93,12 @@ gboolean GtkBackend::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecis
       WebKitURIRequest* request = webkit_navigation_action_get_request(
           webkit_navigation_policy_decision_get_navigation_action(
               WEBKIT_NAVIGATION_POLICY_DECISION(decision)));
+      // The engine asks alike for the main frame and for a frame in its page, and its action
+      // names neither: the core learns whose it was from the main frame's load.
       slot->backend->report(
           *slot, NavigationAsked{text_or_empty(webkit_uri_request_get_uri(request)),
-                                 text_or_empty(webkit_uri_request_get_http_method(request))});
+                                 text_or_empty(webkit_uri_request_get_http_method(request)),
+                                 NavigationFrame::unknown});
       // A download link cannot be told from an ordinary one here; downloads are stopped where
       // they surface instead, as the network session starts them.
       if (decide_navigation(false) == NavigationDecision::allow) {

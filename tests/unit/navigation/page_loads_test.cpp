@@ -8,6 +8,7 @@ namespace mt {
 namespace {
 
 const std::string kInbox = "https://app.example.test/inbox";
+const std::string kStartPage = "https://app.example.test/";
 
 using Notice = PageLoads::Notice;
 
@@ -230,10 +231,94 @@ TEST(PageLoads, AFailureEndsTheLoadUnlessItIsTheCancellationOfOneTheHostReplaced
   }
 }
 
+// An engine that does not say whose a navigation is asks about the main frame's just before its
+// load begins, and about a redirect's while it is under way; a frame's navigation starts no load
+// of the main frame's.
+TEST(PageLoads, TakesOnlyTheMainFramesMethodForAnAddress) {
+  const Case<std::string> cases[] = {
+      {"the main frame's, as the engine says",
+       [](PageLoads& l) {
+         l.asked(kInbox, "POST", true);
+         l.asked("https://app.example.test/frame", "GET", true);
+         return std::string(l.method_of(kInbox));
+       },
+       "POST"},
+      {"whose not said, and the main frame's load began there",
+       [](PageLoads& l) {
+         l.asked(kInbox, "GET", false);
+         l.began(kInbox);
+         return std::string(l.method_of(kInbox));
+       },
+       "GET"},
+      {"whose not said, and no load of the main frame's began there",
+       [](PageLoads& l) {
+         l.asked(kInbox, "POST", false);
+         return std::string(l.method_of(kInbox));
+       },
+       ""},
+      {"a frame's post to the address while the main frame's load of it is under way",
+       [](PageLoads& l) {
+         l.asked(kInbox, "GET", false);
+         l.began(kInbox);
+         l.asked(kInbox, "POST", false);
+         l.failed_before_commit(false);
+         return std::string(l.method_of(kInbox));
+       },
+       "GET"},
+      {"a frame's post to the address before the main frame asked",
+       [](PageLoads& l) {
+         l.asked(kInbox, "POST", false);
+         l.asked(kInbox, "GET", false);
+         l.began(kInbox);
+         return std::string(l.method_of(kInbox));
+       },
+       "GET"},
+      {"a frame's plain load of the address after the main frame's post began",
+       [](PageLoads& l) {
+         l.asked(kInbox, "POST", false);
+         l.began(kInbox);
+         l.asked(kInbox, "GET", false);
+         l.failed_before_commit(false);
+         return std::string(l.method_of(kInbox));
+       },
+       "POST"},
+      {"a redirect of the main frame's load, which then fails there",
+       [](PageLoads& l) {
+         l.asked(kStartPage, "GET", false);
+         l.began(kStartPage);
+         l.asked(kInbox, "POST", false);
+         l.failed_before_commit(false);
+         return std::string(l.method_of(kInbox));
+       },
+       "POST"},
+      {"an address asked before the main frame's load of another began is no redirect",
+       [](PageLoads& l) {
+         l.asked(kInbox, "POST", false);
+         l.asked(kStartPage, "GET", false);
+         l.began(kStartPage);
+         return std::string(l.method_of(kInbox));
+       },
+       ""},
+      {"an address asked during a load that then committed is no redirect",
+       [](PageLoads& l) {
+         l.asked(kStartPage, "GET", false);
+         l.began(kStartPage);
+         l.asked(kInbox, "POST", false);
+         l.committed(kStartPage, false);
+         return std::string(l.method_of(kInbox));
+       },
+       ""},
+  };
+  for (const auto& c : cases) {
+    PageLoads loads;
+    EXPECT_EQ(c.sequence(loads), c.expected) << c.name;
+  }
+}
+
 TEST(PageLoads, KeepsTheAddressesAndMethodsTheEngineNoLongerNames) {
   PageLoads loads;
-  loads.asked(kInbox, "POST");
-  loads.asked("https://app.example.test/frame", "GET");
+  loads.asked(kInbox, "POST", true);
+  loads.asked("https://app.example.test/frame", "GET", true);
   EXPECT_EQ(loads.method_of(kInbox), "POST");
   EXPECT_EQ(loads.method_of("https://app.example.test/other"), "");
 

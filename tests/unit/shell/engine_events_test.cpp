@@ -66,10 +66,16 @@ const std::vector<std::string> kBegins = {"line 1 hidden", "progress 1 500 ms"};
 const char* const kLineOff = "progress 1 off";
 const char* const kLineHidden = "line 1 hidden";
 
+// WebKitGTK does not say whose a navigation is; WebKit on macOS reports the main frame's alone.
+NavigationAsked asked_for_inbox(LoadEngine engine) {
+  return {kInbox, "GET",
+          engine == LoadEngine::gtk ? NavigationFrame::unknown : NavigationFrame::main};
+}
+
 // A first load of the inbox that fails for a network reason: the host's page, the next attempt
 // in two seconds.
 std::vector<Step> failed_at_first(const LoadFailed& failure) {
-  return {{0, NavigationAsked{kInbox, "GET"}, {}},
+  return {{0, asked_for_inbox(failure.engine), {}},
           {0, LoadBegan{kInbox}, kBegins},
           {100,
            failure,
@@ -98,6 +104,18 @@ std::vector<Row> rows() {
        then(failed_at_first(kRefused), {{100, LoadFinished{}, {}}}), "The server isn’t answering"},
       {"a load that fails before it commits raises no notice (macOS)", failed_at_first(kRefusedMac),
        "The server isn’t answering"},
+
+      // A frame of the page posts to the address the main frame is loading: its method is no
+      // longer the main frame's, and the failure is still tried again.
+      {"a frame's post to the address under way leaves the main frame's retry alone (Linux)",
+       {{0, asked_for_inbox(LoadEngine::gtk), {}},
+        {0, LoadBegan{kInbox}, kBegins},
+        {50, NavigationAsked{kInbox, "POST", NavigationFrame::unknown}, {}},
+        {100,
+         kRefused,
+         {kLineOff, kLineHidden, "host page 1", "retry 1 2000 ms", "answered handled"}},
+        {100, LoadFinished{}, {}}},
+       "Try again"},
 
       // A page already showing stays as the engine leaves it, whatever the reason.
       {"a load that commits and then fails raises started only",
@@ -176,7 +194,7 @@ std::vector<Row> rows() {
       // The network layer may end an attempt whose certificate it refused with a bare
       // cancellation: the page still names the certificate.
       {"a network-layer cancellation right after a refused certificate says not secure",
-       {{0, NavigationAsked{kInbox, "GET"}, {}},
+       {{0, asked_for_inbox(LoadEngine::gtk), {}},
         {0, LoadBegan{kInbox}, kBegins},
         {50, CertificateRefused{kInbox, kStranger}, {"answered engine"}},
         {60,
@@ -189,7 +207,7 @@ std::vector<Row> rows() {
        "The page could not be loaded"},
       {"a network-layer cancellation after another address's certificate was refused could not "
        "be loaded",
-       {{0, NavigationAsked{kInbox, "GET"}, {}},
+       {{0, asked_for_inbox(LoadEngine::gtk), {}},
         {0, LoadBegan{kInbox}, kBegins},
         {50, CertificateRefused{"https://app.example.test/other", kStranger}, {"answered engine"}},
         {60,
@@ -198,7 +216,7 @@ std::vector<Row> rows() {
        "The page could not be loaded"},
       // The engine forgets the exception when its network process restarts.
       {"the development certificate refused is trusted and loaded again, once",
-       {{0, NavigationAsked{kInbox, "GET"}, {}},
+       {{0, asked_for_inbox(LoadEngine::gtk), {}},
         {0, LoadBegan{kInbox}, kBegins},
         {50,
          CertificateRefused{kInbox, kTrusted},
@@ -357,7 +375,7 @@ TEST(EngineEvents, TheCertificatesPageKeepsItsReasonAndCountsDownInPlace) {
   run(
       {"a network-layer cancellation of an attempt at the address whose page names its "
        "certificate keeps saying not secure",
-       {{0, NavigationAsked{kInbox, "GET"}, {}},
+       {{0, asked_for_inbox(LoadEngine::gtk), {}},
         {0, LoadBegan{kInbox}, kBegins},
         {50, CertificateRefused{kInbox, kStranger}, {"answered engine"}},
         {60,
