@@ -9,9 +9,10 @@
 
 namespace mt::shell {
 
-// What an engine reports of a window's main frame, one event for each of its callbacks. A backend
-// maps its engine's callbacks to these one-to-one and decides nothing; the core reads them in
-// order and decides what follows (Core::engine_event).
+// What an engine reports of a window's main frame, one event for each of its callbacks (a
+// navigation it asks about may be a frame's where it does not say whose: NavigationFrame). A
+// backend maps its engine's callbacks to these one-to-one and decides nothing; the core reads them
+// in order and decides what follows (Core::engine_event).
 
 // Whose a navigation is: the main frame's, or not said. An engine that asks about its frames'
 // navigations as it does about the main frame's, without saying which frame's each is, reports
