@@ -10,6 +10,7 @@
 #include "shell/core.h"
 #include "shell/gtk/backend.h"
 #include "shell/gtk/mnemonic.h"
+#include "shell/gtk/question_window.h"
 
 // The page's dialogs under the rule against floods, the file chooser of an upload field, and
 // printing.
@@ -36,129 +37,59 @@ struct Watch {
   }
 };
 
-// The host's own dialog: one question, the offer to stop the page's dialogs beside it.
-struct OfferDialog {
-  Watch* watch = nullptr;
-  WebKitScriptDialog* dialog = nullptr;
-  GtkWindow* window = nullptr;
-  GtkCheckButton* stop = nullptr;
-  GtkEntry* entry = nullptr;
-  bool answered = false;
-
-  void answer(bool accepted) {
-    if (answered) {
-      return;
-    }
-    answered = true;
-    const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
-    if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM) {
-      webkit_script_dialog_confirm_set_confirmed(dialog, accepted ? TRUE : FALSE);
-    } else if (type == WEBKIT_SCRIPT_DIALOG_PROMPT && accepted) {
-      // A prompt given no text gives the page null.
-      webkit_script_dialog_prompt_set_text(dialog, gtk_editable_get_text(GTK_EDITABLE(entry)));
-    }
-    webkit_script_dialog_close(dialog);
-    webkit_script_dialog_unref(dialog);
-    watch->flood.closed(DialogFlood::Clock::now(), gtk_check_button_get_active(stop) != FALSE);
-  }
-};
-
-void on_offer_ok(GtkButton* /*button*/, gpointer data) {
-  auto* offer = static_cast<OfferDialog*>(data);
-  offer->answer(true);
-  gtk_window_destroy(offer->window);
-}
-
-void on_offer_cancel(GtkButton* /*button*/, gpointer data) {
-  auto* offer = static_cast<OfferDialog*>(data);
-  offer->answer(false);
-  gtk_window_destroy(offer->window);
-}
-
-// Every way the dialog ends, its close button, Escape and its window's closing included, comes
-// here: a dialog not answered by then is cancelled.
-void on_offer_destroy(GtkWidget* /*window*/, gpointer data) {
-  auto* offer = static_cast<OfferDialog*>(data);
-  offer->answer(false);
-  delete offer;  // NOLINT(cppcoreguidelines-owning-memory): owned by the window's lifetime
-}
-
-GtkWidget* offer_button(const char* label, GCallback clicked, OfferDialog* offer) {
-  GtkWidget* widget = gtk_button_new_with_mnemonic(label);
-  g_signal_connect(widget, "clicked", clicked, offer);
-  return widget;
-}
-
 Origin page_origin(WebKitWebView* view) {
   const char* uri = webkit_web_view_get_uri(view);
   const auto url = Url::parse_absolute(uri == nullptr ? "" : uri);
   return url ? Origin::of(url.value()) : Origin{};
 }
 
+// The host's own dialog: one question, the offer to stop the page's dialogs beside it. Cancelled
+// when dismissed.
 void show_offer(Watch* watch, WebKitScriptDialog* dialog) {
   const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
-  GtkWindow* window = GTK_WINDOW(gtk_window_new());
-  auto* offer = new OfferDialog{watch, webkit_script_dialog_ref(dialog), window, nullptr};
   // The engine does not say which frame asked: the top document's site stands for it.
   const std::string site =
       dialog_site_line(page_origin(watch->view), watch->application, watch->application_name);
-  gtk_window_set_title(window, site.c_str());
-  gtk_window_set_modal(window, TRUE);
-  gtk_window_set_transient_for(window, watch->window);
-  gtk_window_set_resizable(window, FALSE);
-  // Quit and Close Window reach the application from here too.
-  gtk_window_set_application(window, gtk_window_get_application(watch->window));
-  g_signal_connect_object(watch->window, "destroy", G_CALLBACK(&gtk_window_destroy), window,
-                          G_CONNECT_SWAPPED);
+  GtkEntry* entry = type == WEBKIT_SCRIPT_DIALOG_PROMPT ? GTK_ENTRY(gtk_entry_new()) : nullptr;
+  const std::string stop_label = mnemonic(kStopDialogsText);
+  GtkCheckButton* stop = GTK_CHECK_BUTTON(gtk_check_button_new_with_mnemonic(stop_label.c_str()));
+  QuestionWindow& offer = QuestionWindow::open(
+      watch->window, site, 12,
+      [watch, type, dialog = webkit_script_dialog_ref(dialog), entry, stop](bool accepted) {
+        if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM) {
+          webkit_script_dialog_confirm_set_confirmed(dialog, accepted ? TRUE : FALSE);
+        } else if (type == WEBKIT_SCRIPT_DIALOG_PROMPT && accepted) {
+          // A prompt given no text gives the page null.
+          webkit_script_dialog_prompt_set_text(dialog, gtk_editable_get_text(GTK_EDITABLE(entry)));
+        }
+        webkit_script_dialog_close(dialog);
+        webkit_script_dialog_unref(dialog);
+        watch->flood.closed(DialogFlood::Clock::now(), gtk_check_button_get_active(stop) != FALSE);
+      });
 
-  GtkWidget* content = gtk_box_new(GTK_ORIENTATION_VERTICAL, 12);
-  for (const auto margin : {&gtk_widget_set_margin_top, &gtk_widget_set_margin_bottom,
-                            &gtk_widget_set_margin_start, &gtk_widget_set_margin_end}) {
-    margin(content, 20);
-  }
   GtkWidget* heading = gtk_label_new(site.c_str());
   gtk_widget_add_css_class(heading, "heading");
   gtk_widget_set_halign(heading, GTK_ALIGN_START);
-  gtk_box_append(GTK_BOX(content), heading);
+  offer.add(heading);
   GtkWidget* message = gtk_label_new(webkit_script_dialog_get_message(dialog));
   gtk_label_set_wrap(GTK_LABEL(message), TRUE);
   gtk_label_set_max_width_chars(GTK_LABEL(message), 60);
   gtk_label_set_selectable(GTK_LABEL(message), TRUE);
   gtk_widget_set_halign(message, GTK_ALIGN_START);
-  gtk_box_append(GTK_BOX(content), message);
-  if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) {
-    offer->entry = GTK_ENTRY(gtk_entry_new());
+  offer.add(message);
+  if (entry != nullptr) {
     const char* default_text = webkit_script_dialog_prompt_get_default_text(dialog);
-    gtk_editable_set_text(GTK_EDITABLE(offer->entry), default_text == nullptr ? "" : default_text);
-    gtk_entry_set_activates_default(offer->entry, TRUE);
-    gtk_box_append(GTK_BOX(content), GTK_WIDGET(offer->entry));
+    gtk_editable_set_text(GTK_EDITABLE(entry), default_text == nullptr ? "" : default_text);
+    gtk_entry_set_activates_default(entry, TRUE);
+    offer.add(GTK_WIDGET(entry));
   }
-  const std::string stop_label = mnemonic(kStopDialogsText);
-  offer->stop = GTK_CHECK_BUTTON(gtk_check_button_new_with_mnemonic(stop_label.c_str()));
-  gtk_box_append(GTK_BOX(content), GTK_WIDGET(offer->stop));
+  offer.add(GTK_WIDGET(stop));
 
-  GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
-  gtk_widget_set_halign(buttons, GTK_ALIGN_END);
   if (type != WEBKIT_SCRIPT_DIALOG_ALERT) {
-    gtk_box_append(GTK_BOX(buttons), offer_button(mnemonic(kCancelText).c_str(),
-                                                  G_CALLBACK(&on_offer_cancel), offer));
+    offer.add_button(kCancelText, false);
   }
-  GtkWidget* ok = offer_button(mnemonic(kOkText).c_str(), G_CALLBACK(&on_offer_ok), offer);
-  gtk_box_append(GTK_BOX(buttons), ok);
-  gtk_box_append(GTK_BOX(content), buttons);
-  gtk_window_set_child(window, content);
-
-  g_signal_connect(window, "destroy", G_CALLBACK(&on_offer_destroy), offer);
-  // Escape cancels, as in the engine's own dialogs.
-  GtkEventController* keys = gtk_shortcut_controller_new();
-  gtk_shortcut_controller_add_shortcut(
-      GTK_SHORTCUT_CONTROLLER(keys),
-      gtk_shortcut_new(gtk_keyval_trigger_new(GDK_KEY_Escape, GdkModifierType{}),
-                       gtk_named_action_new("window.close")));
-  gtk_widget_add_controller(GTK_WIDGET(window), keys);
-  gtk_window_set_default_widget(window, ok);
-  gtk_widget_grab_focus(offer->entry != nullptr ? GTK_WIDGET(offer->entry) : ok);
-  gtk_window_present(window);
+  GtkWidget* ok = offer.add_button(kOkText, true);
+  offer.present(ok, entry != nullptr ? GTK_WIDGET(entry) : ok);
 }
 
 void answer_at_once(WebKitScriptDialog* dialog) {
