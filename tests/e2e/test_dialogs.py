@@ -46,7 +46,8 @@ class PageDialogs(AppTestCase):
         self.assertEqual(seen["name"], name)
         return seen.get("value")
 
-    def test_a_loop_of_alerts_is_stopped_and_the_page_goes_on(self):
+    def loop_until_the_offer(self):
+        """Launches on the page of 100 alerts; returns its process, window and the offer."""
         self.serve_start_page("dialog-flood.html")
         process = self.launch()
         window = self.main_window()
@@ -57,6 +58,10 @@ class PageDialogs(AppTestCase):
             self.wait_for_text(f"Alert {number} of 100")
             self.keys(window, "Return")
         offer = wait_until(lambda: (self.offer_windows() or [None])[0], what="the offer")
+        return process, window, offer
+
+    def test_a_loop_of_alerts_is_stopped_and_the_page_goes_on(self):
+        process, window, offer = self.loop_until_the_offer()
         print("offer on screen:", self.screenshot("offer"))
         self.assertIn("Alert 3 of 100", self.labels())
         self.keys(offer, "alt+d", "alt+o")
@@ -66,6 +71,16 @@ class PageDialogs(AppTestCase):
         self.assertEqual(self.offer_windows(), [])
         print("page after the loop:", self.screenshot("after"))
         self.keys(window, "ctrl+q")
+        self.assertEqual(self.finish(process), (0, ""))
+
+    def test_the_offer_dismissed_by_escape_keeps_its_choice(self):
+        # The box is read as the window goes, after it has let go of its content.
+        process, window, offer = self.loop_until_the_offer()
+        self.keys(offer, "alt+d", "Escape")
+        seen = self.report("dialog-flood")
+        self.assertEqual((seen["shown"], seen["confirmed"], seen["answer"]), (100, False, None))
+        self.assertEqual(self.offer_windows(), [])
+        process.terminate()
         self.assertEqual(self.finish(process), (0, ""))
 
     def test_confirms_and_a_prompt_answered_by_keyboard(self):

@@ -78,6 +78,14 @@ class MediaCapture(AppTestCase):
                 process.terminate()
                 self.finish(process)
 
+    def test_quit_reaches_the_application_from_the_question(self):
+        self.serve_start_page("media-away.html")
+        process = self.launch()
+        self.main_window()
+        window = wait_until(lambda: (self.question_windows() or [None])[0], what="the question")
+        self.keys(window, "ctrl+q")
+        self.assertEqual(self.finish(process), (0, ""))
+
     def test_the_screen_is_never_granted_as_a_camera_or_microphone(self):
         self.serve_start_page("display-capture.html")
         self.launch()
