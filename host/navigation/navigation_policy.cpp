@@ -6,10 +6,6 @@ NavigationDecision decide_navigation(bool marked_as_download) {
   return marked_as_download ? NavigationDecision::cancel : NavigationDecision::allow;
 }
 
-bool show_print_dialog() {
-  return false;
-}
-
 FileChooserOptions file_chooser_options(bool field_allows_multiple, bool field_asks_for_folders) {
   return {field_allows_multiple, field_asks_for_folders};
 }

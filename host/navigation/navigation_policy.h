@@ -23,7 +23,8 @@ static_assert(!kKeepDownloads);
 
 // No print dialog opens for any document: the top document's print() is a refused command, and a
 // frame's would otherwise hold the window in a modal dialog.
-bool show_print_dialog();
+inline constexpr bool kShowPrintDialog = false;
+static_assert(!kShowPrintDialog);
 
 // What the file chooser offers for an upload field: files, several when the field allows
 // multiple, folders when it asks for them; its accepted types are not applied.

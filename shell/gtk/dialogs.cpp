@@ -249,7 +249,7 @@ gboolean GtkBackend::on_run_file_chooser(WebKitWebView* /*view*/, WebKitFileChoo
 
 gboolean GtkBackend::on_print(WebKitWebView* /*view*/, WebKitPrintOperation* /*operation*/,
                               gpointer /*data*/) {
-  return show_print_dialog() ? FALSE : TRUE;
+  return kShowPrintDialog ? FALSE : TRUE;
 }
 
 }  // namespace mt::shell::gtk

@@ -44,10 +44,9 @@ TEST(EnginePreferencesOfAWindow, AreTheHostsFixedOnesWithTheWindowsOwn) {
   EXPECT_EQ(engine_preferences(definition), own);
 }
 
-TEST(NavigationPolicy, GoesAnywhereButNeverDownloadsOrPrints) {
+TEST(NavigationPolicy, GoesAnywhereButNeverDownloads) {
   EXPECT_EQ(decide_navigation(false), NavigationDecision::allow);
   EXPECT_EQ(decide_navigation(true), NavigationDecision::cancel);
-  EXPECT_FALSE(show_print_dialog());
   EXPECT_EQ(file_chooser_options(true, false), (FileChooserOptions{true, false}));
   EXPECT_EQ(file_chooser_options(false, true), (FileChooserOptions{false, true}));
 }
