@@ -15,6 +15,7 @@
 #include "host/bridge/bridge_answers.h"
 #include "host/bridge/command_request.h"
 #include "host/bridge/http_message.h"
+#include "host/bridge/json_syntax.h"
 
 // Stops the run with the failed condition named, so that libFuzzer keeps the input as a crash.
 #define MT_FUZZ_CHECK(condition)                                                             \
@@ -116,30 +117,39 @@ inline void check_script_json(const nlohmann::json& value) {
   }
 }
 
-// Whether `ours` is the JSON library's parse message `library`, or that message with the middle of
-// its quote of what was read cut out and marked "<N bytes cut>". The text read may hold the
-// marker's words too, so each place they appear is tried as the cut.
-inline bool same_parse_message(const std::string& ours, const std::string& library) {
-  if (ours == library) {
-    return true;
+// The JSON library's verdict on `text`: 0 when it parses, otherwise the id of its exception.
+inline int library_refusal(std::string_view text) {
+  try {
+    (void)nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& error) {
+    return error.id;
   }
-  const std::string_view text(ours);
-  const std::string_view whole(library);
-  const std::string_view words = " bytes cut>";
-  for (std::size_t end = text.find(words); end != std::string_view::npos;
-       end = text.find(words, end + 1)) {
-    const std::size_t start = text.rfind('<', end);
-    if (start == std::string_view::npos) {
-      continue;
-    }
-    const std::string_view head = text.substr(0, start);
-    const std::string_view tail = text.substr(end + words.size());
-    if (head.size() + tail.size() <= whole.size() && whole.starts_with(head) &&
-        whole.ends_with(tail)) {
-      return true;
-    }
+  return 0;
+}
+
+// The JSON reader's verdict on `text`, `ours`, against the library's. They differ only where the
+// library refuses a number too large for a double (its error 406; nothing reads the number), or
+// ends its input at a NUL byte that follows the value, or where the text nests deeper than the
+// reader's bound. A refusal's message is short and says where.
+inline void check_json_verdict(std::string_view text, const Result<void>& ours) {
+  const int refused = library_refusal(text);
+  if (ours.ok()) {
+    MT_FUZZ_CHECK(refused == 0 || refused == 406);
+    return;
   }
-  return false;
+  const std::string& message = ours.error().message;
+  MT_FUZZ_CHECK(message.starts_with("invalid JSON: ") && message.size() < 120);
+  if (refused != 0) {
+    return;
+  }
+  const std::string_view too_deep = "invalid JSON: nesting deeper than";
+  const std::size_t nul = text.find('\0');
+  MT_FUZZ_CHECK(message.starts_with(too_deep) || nul != std::string_view::npos);
+  if (nul != std::string_view::npos) {
+    // The library took the text before the NUL byte: so does the reader.
+    const auto before = check_json_syntax(text.substr(0, nul));
+    MT_FUZZ_CHECK(before.ok() || before.error().message.starts_with(too_deep));
+  }
 }
 
 inline bool same_request(const CommandRequest& a, const CommandRequest& b) {

@@ -4,7 +4,7 @@
 #include "common/url.h"
 #include "fuzz/fuzz_support.h"
 #include "host/bridge/bridge_names.h"
-#include "host/bridge/json_text.h"
+#include "host/bridge/json_syntax.h"
 #include "host/bridge/scheme_request_decoder.h"
 
 namespace {
@@ -34,24 +34,14 @@ void check_decoded(const mt::HttpRequest& request, const mt::CommandRequest& dec
                 mt::percent_decode(path.starts_with('/') ? path.substr(1) : path));
 }
 
-// The syntax check reads JSON exactly as the library does, and a body that does not parse gets
-// the library's own message, its quote of what was read cut when long.
+// A JSON body is read by the host's one reader, whose verdict is checked against the library's;
+// when the body is all that is wrong, the reader's message is the answer.
 void check_json_body(const mt::HttpRequest& request,
                      const mt::Result<mt::CommandRequest>& decoded) {
-  const bool accepted = nlohmann::json::accept(request.body);
-  MT_FUZZ_CHECK(mt::json_text::is_valid(request.body) == accepted);
-  if (decoded.ok() || accepted) {
-    return;
-  }
-  std::string message;
-  try {
-    (void)nlohmann::json::parse(request.body);
-  } catch (const nlohmann::json::exception& error) {
-    message = error.what();
-  }
-  // Only the body's own problem comes after every header's.
-  if (decoded.error().message.starts_with("[json.exception.")) {
-    MT_FUZZ_CHECK(mt::fuzz::same_parse_message(decoded.error().message, message));
+  const auto syntax = mt::check_json_syntax(request.body);
+  mt::fuzz::check_json_verdict(request.body, syntax);
+  if (!decoded.ok() && decoded.error().message.starts_with("invalid JSON: ")) {
+    MT_FUZZ_CHECK(!syntax.ok() && decoded.error().message == syntax.error().message);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "common/url.h"
 #include "fuzz/fuzz_support.h"
 #include "host/bridge/bridge_names.h"
+#include "host/bridge/json_syntax.h"
 #include "host/bridge/script_message_decoder.h"
 
 namespace {
@@ -19,6 +20,7 @@ namespace {
 using nlohmann::json;
 
 struct Reference {
+  bool unparsed = false;
   std::string error;
   std::string command;
   std::string key;
@@ -46,8 +48,8 @@ Reference reference(std::string_view text) {
   json message;
   try {
     message = json::parse(text);
-  } catch (const json::exception& error) {
-    read.error = error.what();
+  } catch (const json::exception&) {
+    read.unparsed = true;
     return read;
   }
   if (!message.is_object()) {
@@ -140,13 +142,23 @@ bool header_names_repeat(std::string_view text) {
 
 void check_against_reference(std::string_view message, const mt::Url& origin,
                              const mt::Result<mt::CommandRequest>& decoded) {
+  // The reader's verdict comes first, and a message it refuses gets its words.
+  const auto syntax = mt::check_json_syntax(message);
+  mt::fuzz::check_json_verdict(message, syntax);
+  if (!syntax.ok()) {
+    MT_FUZZ_CHECK(!decoded.ok() && decoded.error().message == syntax.error().message);
+    return;
+  }
   const Reference expected = reference(message);
+  if (expected.unparsed) {
+    // The library refuses a number too large for a double, which the decoder never reads: there
+    // is no value to compare with.
+    return;
+  }
   if (!expected.error.empty() || !decoded.ok()) {
     const std::string got = decoded.ok() ? std::string() : decoded.error().message;
     // Repeated names are where the decoder is stricter about header values.
     MT_FUZZ_CHECK(got == expected.error ||
-                  (got.starts_with("[json.exception.") &&
-                   mt::fuzz::same_parse_message(got, expected.error)) ||
                   (got == "message option headers must have string values" &&
                    expected.error.empty() && header_names_repeat(message)));
     return;

@@ -1,219 +1,376 @@
 #include "host/bridge/json_syntax.h"
 
-#include <algorithm>
 #include <array>
-#include <cstdio>
-#include <nlohmann/json.hpp>
+#include <cstdint>
 #include <string>
 
+#include "common/text.h"
 #include "host/bridge/json_text.h"
 
 namespace mt {
 namespace {
 
-using json_text::Fault;
-using nlohmann::json;
+using json_text::skip_blanks;
 
-// Parse events that are all let go; only a parse error is kept, with what the library says.
-struct ErrorOnly : json::json_sax_t {
-  bool null() override { return true; }
-  bool boolean(bool /*value*/) override { return true; }
-  bool number_integer(number_integer_t /*value*/) override { return true; }
-  bool number_unsigned(number_unsigned_t /*value*/) override { return true; }
-  bool number_float(number_float_t /*value*/, const string_t& /*text*/) override { return true; }
-  bool string(string_t& /*value*/) override { return true; }
-  bool binary(binary_t& /*value*/) override { return true; }
-  bool start_object(std::size_t /*size*/) override { return true; }
-  bool key(string_t& /*name*/) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t /*size*/) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t position, const std::string& token,
-                   const nlohmann::detail::exception& error) override {
-    message = error.what();
-    last_read = token;
-    read = position;
-    return false;
-  }
-
-  std::string message;
-  // What the library quotes of what it read, and how many characters it read.
-  std::string last_read;
-  std::size_t read = 0;
+// Where a text stops being JSON, and what is wrong there.
+struct Fault {
+  std::size_t at = 0;
+  std::string problem;
 };
 
-// A short text that leaves the library expecting what it expects at `place`. Every one ends
-// where no token can run on into the next, and none but the first starts the text, where the
-// library looks for a byte-order mark.
-std::string_view lead_in(Fault::Place place, bool at_start) {
-  switch (place) {
-    case Fault::Place::first_value:
-      return at_start ? "" : " ";
-    case Fault::Place::first_item:
-      return "[";
-    case Fault::Place::next_item:
-      return "[0,";
-    case Fault::Place::member_value:
-      return R"({"":)";
-    case Fault::Place::first_name:
-      return "{";
-    case Fault::Place::next_name:
-      return R"({"":0,)";
-    case Fault::Place::colon:
-      return R"({"" )";
-    case Fault::Place::after_item:
-      return "[0 ";
-    case Fault::Place::after_member:
-      return R"({"":0 )";
-    case Fault::Place::after_value:
-      return "0 ";
-  }
-  return "";
+// Past a token; or, when `fault` names a problem, where reading it went wrong.
+struct Scan {
+  std::size_t end = 0;
+  Fault fault;
+};
+
+Scan ended_at(std::size_t end) {
+  return {end, {}};
 }
 
-// The same token, short: the library names only its kind.
-std::string_view stand_in(std::string_view text, const Fault& fault) {
-  const char c = fault.token < text.size() ? text[fault.token] : '\0';
-  if (c == '"') {
-    return R"("")";
-  }
-  if (fault.number) {
-    return "0";
-  }
-  return text.substr(fault.token,
-                     std::min<std::size_t>(fault.token_end, text.size()) - fault.token);
+Scan failed_at(std::size_t at, std::string problem) {
+  return {0, {at, std::move(problem)}};
 }
 
-// The library's account of where it stopped, after reading `read` characters of `text` (the
-// end of the text counts as one) and putting the last one back when `put_back` says so.
-std::string position(std::string_view text, std::size_t read, bool put_back) {
-  const std::string_view seen = text.substr(0, std::min(read, text.size()));
-  std::size_t lines = static_cast<std::size_t>(std::count(seen.begin(), seen.end(), '\n'));
-  const std::size_t line_start = seen.rfind('\n');
-  std::size_t column = line_start == std::string_view::npos ? read : read - line_start - 1;
-  if (put_back) {
-    // As the library does: a newline put back takes its line away but leaves the column at 0.
-    if (column == 0) {
-      lines -= lines > 0 ? 1 : 0;
-    } else {
-      --column;
+unsigned char byte_at(std::string_view text, std::size_t at) {
+  return at < text.size() ? static_cast<unsigned char>(text[at]) : 0;
+}
+
+bool digit_at(std::string_view text, std::size_t at) {
+  return is_ascii_digit(static_cast<char>(byte_at(text, at)));
+}
+
+bool is_continuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
+
+// The length of the well-formed UTF-8 sequence at `at` that starts with a byte of 0x80 or more,
+// or 0.
+std::size_t utf8_sequence(std::string_view text, std::size_t at) {
+  const unsigned char lead = byte_at(text, at);
+  // The range of the second byte depends on the first: no overlong forms, surrogates or values
+  // past U+10FFFF.
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  std::size_t length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    low = lead == 0xE0 ? 0xA0 : 0x80;
+    high = lead == 0xED ? 0x9F : 0xBF;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    low = lead == 0xF0 ? 0x90 : 0x80;
+    high = lead == 0xF4 ? 0x8F : 0xBF;
+  } else {
+    return 0;
+  }
+  if (text.size() - at < length) {
+    return 0;
+  }
+  const unsigned char second = byte_at(text, at + 1);
+  if (second < low || second > high) {
+    return 0;
+  }
+  for (std::size_t i = 2; i < length; ++i) {
+    if (!is_continuation(byte_at(text, at + i))) {
+      return 0;
     }
   }
-  return "line " + std::to_string(lines + 1) + ", column " + std::to_string(column);
+  return length;
 }
 
-// The library's position text as the stand-in's parse put it in its message.
-std::string stand_in_position(const std::string& message) {
-  const std::string marker = "parse error at ";
-  const std::size_t start = message.find(marker);
-  if (start == std::string::npos) {
-    return {};
+bool is_high_surrogate(int code) {
+  return code >= 0xD800 && code <= 0xDBFF;
+}
+
+bool is_low_surrogate(int code) {
+  return code >= 0xDC00 && code <= 0xDFFF;
+}
+
+// The string token whose opening quote is at `start`. A fault is found at the escape or the
+// character that is wrong; a string that never ends, at its opening quote.
+Scan scan_string(std::string_view text, std::size_t start) {
+  std::size_t at = start + 1;
+  while (at < text.size()) {
+    const unsigned char c = byte_at(text, at);
+    if (c == '"') {
+      return ended_at(at + 1);
+    }
+    if (c < 0x20) {
+      return failed_at(at, "unescaped control character in a string");
+    }
+    if (c >= 0x80) {
+      const std::size_t length = utf8_sequence(text, at);
+      if (length == 0) {
+        return failed_at(at, "invalid UTF-8 in a string");
+      }
+      at += length;
+      continue;
+    }
+    if (c != '\\') {
+      ++at;
+      continue;
+    }
+    if (at + 1 == text.size()) {
+      break;
+    }
+    const char escaped = text[at + 1];
+    if (std::string_view(R"("\/bfnrt)").find(escaped) != std::string_view::npos) {
+      at += 2;
+      continue;
+    }
+    if (escaped != 'u') {
+      return failed_at(at, "invalid escape in a string");
+    }
+    const int code = json_text::code_unit(text, at + 2);
+    if (code < 0) {
+      return failed_at(at, R"(invalid \u escape in a string)");
+    }
+    if (is_low_surrogate(code)) {
+      return failed_at(at, "unpaired surrogate in a string");
+    }
+    if (is_high_surrogate(code)) {
+      // Only a pair stands for a character.
+      if (text.substr(at + 6, 2) != R"(\u)" ||
+          !is_low_surrogate(json_text::code_unit(text, at + 8))) {
+        return failed_at(at, "unpaired surrogate in a string");
+      }
+      at += 6;
+    }
+    at += 6;
   }
-  const std::size_t from = start + marker.size();
-  return message.substr(from, message.find(':', from) - from);
+  return failed_at(start, "unterminated string");
 }
 
-// Control characters as the library writes them.
-void append_escaped(std::string& out, std::string_view raw) {
-  for (const char c : raw) {
-    if (static_cast<unsigned char>(c) <= 0x1F) {
-      std::array<char, 9> code{};
-      std::snprintf(code.data(), code.size(), "<U+%.4X>", static_cast<unsigned char>(c));
-      out += code.data();
-    } else {
-      out += c;
+std::size_t digits_end(std::string_view text, std::size_t at) {
+  while (digit_at(text, at)) {
+    ++at;
+  }
+  return at;
+}
+
+// The number token at `at`. A fault is found at the character where a digit must come, or at a
+// leading zero. Any number of the grammar is taken, however large: nothing reads its value.
+Scan scan_number(std::string_view text, std::size_t at) {
+  if (byte_at(text, at) == '-') {
+    ++at;
+  }
+  if (!digit_at(text, at)) {
+    return failed_at(at, "expected a digit");
+  }
+  if (byte_at(text, at) == '0') {
+    if (digit_at(text, at + 1)) {
+      return failed_at(at, "leading zero in a number");
+    }
+    ++at;
+  } else {
+    at = digits_end(text, at);
+  }
+  if (byte_at(text, at) == '.') {
+    ++at;
+    if (!digit_at(text, at)) {
+      return failed_at(at, "expected a digit");
+    }
+    at = digits_end(text, at);
+  }
+  if (byte_at(text, at) == 'e' || byte_at(text, at) == 'E') {
+    ++at;
+    if (byte_at(text, at) == '+' || byte_at(text, at) == '-') {
+      ++at;
+    }
+    if (!digit_at(text, at)) {
+      return failed_at(at, "expected a digit");
+    }
+    at = digits_end(text, at);
+  }
+  return ended_at(at);
+}
+
+// Past the literal at `at`, or 0.
+std::size_t literal_end(std::string_view text, std::size_t at) {
+  for (const std::string_view literal : {"true", "false", "null"}) {
+    if (text.substr(at, literal.size()) == literal) {
+      return at + literal.size();
     }
   }
+  return 0;
 }
 
-bool is_continuation(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
+// What the reader looks for next.
+enum class Expect {
+  value,       // the text's value, a member's after ":" or an item after ","
+  first_item,  // an item or "]", after "["
+  first_name,  // a member name or "}", after "{"
+  name,        // a member name, after ","
+  colon,       // ":" after a member name
+  separator,   // "," or the container's end, after an item or a member
+  end,         // the end of the text, after its value
+};
 
-// Replaces the first `from`: the library's words come before what it quotes of the text.
-void replace_once(std::string& text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  if (at != std::string::npos) {
-    text.replace(at, from.size(), to);
+std::string expected(Expect expect, bool in_object) {
+  switch (expect) {
+    case Expect::value:
+      return "expected a value";
+    case Expect::first_item:
+      return "expected a value or ']'";
+    case Expect::first_name:
+      return "expected a member name or '}'";
+    case Expect::name:
+      return "expected a member name";
+    case Expect::colon:
+      return "expected ':'";
+    case Expect::separator:
+      return in_object ? "expected ',' or '}'" : "expected ',' or ']'";
+    case Expect::end:
+      return "expected the end of the text";
   }
+  return {};
+}
+
+// The open containers, innermost last: a bit each, set for an object.
+class Nesting {
+ public:
+  static_assert(kDeepestNesting % 64 == 0);
+
+  std::size_t depth() const { return depth_; }
+  bool full() const { return depth_ == kDeepestNesting; }
+  bool in_object() const { return depth_ > 0 && bit(depth_ - 1); }
+  void open(bool object) {
+    const std::uint64_t mask = std::uint64_t{1} << (depth_ % 64);
+    bits_[depth_ / 64] = object ? bits_[depth_ / 64] | mask : bits_[depth_ / 64] & ~mask;
+    ++depth_;
+  }
+  void close() { --depth_; }
+
+ private:
+  bool bit(std::size_t level) const { return ((bits_[level / 64] >> (level % 64)) & 1) != 0; }
+
+  std::array<std::uint64_t, kDeepestNesting / 64> bits_{};
+  std::size_t depth_ = 0;
+};
+
+// "line 3, column 7": where `at` lies, in characters of the text after its byte-order mark. All
+// that comes before a fault is well-formed UTF-8, so a character is a byte that continues none.
+std::string position(std::string_view text, std::size_t at) {
+  std::size_t line = 1;
+  std::size_t column = 1;
+  for (std::size_t i = json_text::after_byte_order_mark(text); i < at && i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\n') {
+      ++line;
+      column = 1;
+    } else if (!is_continuation(c)) {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+Error invalid(std::string_view text, const Fault& fault) {
+  const std::string ends = fault.at >= text.size() ? ", but the text ends" : "";
+  return Error{"invalid JSON: " + fault.problem + ends + " at " + position(text, fault.at)};
 }
 
 }  // namespace
 
-std::string quote_what_was_read(std::string_view raw) {
-  std::string out;
-  if (raw.size() <= kQuotedBytes) {
-    append_escaped(out, raw);
-    return out;
-  }
-  // Cut between characters, so that a well-formed text stays well formed.
-  std::size_t head = kQuotedBytes / 2;
-  while (head > 0 && is_continuation(raw[head])) {
-    --head;
-  }
-  std::size_t tail = raw.size() - kQuotedBytes / 2;
-  while (tail < raw.size() && is_continuation(raw[tail])) {
-    ++tail;
-  }
-  append_escaped(out, raw.substr(0, head));
-  out += "<" + std::to_string(tail - head) + " bytes cut>";
-  append_escaped(out, raw.substr(tail));
-  return out;
-}
-
 Result<void> check_json_syntax(std::string_view text) {
-  const auto fault = json_text::find_fault(text);
-  if (!fault) {
-    return {};
-  }
-  // The library keeps every character it read since the last string or number for its message,
-  // and writes it out several times over; so it is given a few characters that stop it in the same
-  // way, and its message gets back this text's place and what was read here, cut to a bound.
-  const std::string_view lead = lead_in(fault->place, fault->token == 0);
-  std::string stand_in_text(lead);
-  std::size_t resume_at = 0;
-  if (fault->kind == Fault::Kind::lexer) {
-    stand_in_text += fault->state;
-    resume_at = stand_in_text.size();
-    // Twelve characters hold the longest unit the library reads as one: a surrogate pair.
-    stand_in_text += text.substr(fault->resume, 12);
-  } else if (fault->kind == Fault::Kind::overflow) {
-    stand_in_text += "1e999";
-  } else {
-    stand_in_text += stand_in(text, *fault);
-  }
-  ErrorOnly events;
-  if (json::sax_parse(stand_in_text, &events)) {
-    // Only if find_fault read the text otherwise than the library, which the fuzzers look for:
-    // the text is still refused.
-    return Error{"syntax error"};
-  }
-  std::string message = std::move(events.message);
-  const std::string from_stand_in = "at " + stand_in_position(message) + ":";
-  switch (fault->kind) {
-    case Fault::Kind::unexpected:
-      replace_once(
-          message, from_stand_in,
-          "at " + position(text, fault->token_end + (fault->number ? 1 : 0), fault->number) + ":");
-      break;
-    case Fault::Kind::lexer: {
-      // The library reads as far past where it resumed here as in the stand-in.
-      const std::size_t read = fault->resume + (events.read - resume_at);
-      replace_once(message, from_stand_in, "at " + position(text, read, false) + ":");
-      replace_once(message, "last read: '" + events.last_read + "'",
-                   "last read: '" +
-                       quote_what_was_read(text.substr(fault->record, read - fault->record)) + "'");
-      break;
+  Nesting nesting;
+  Expect expect = Expect::value;
+  std::size_t at = json_text::after_byte_order_mark(text);
+  const auto after_value = [&nesting] {
+    return nesting.depth() == 0 ? Expect::end : Expect::separator;
+  };
+  const auto stop = [&](std::size_t where) {
+    return invalid(text, {where, expected(expect, nesting.in_object())});
+  };
+  while (true) {
+    at = skip_blanks(text, at);
+    const char c = static_cast<char>(byte_at(text, at));
+    const bool here = at < text.size();
+    switch (expect) {
+      case Expect::value:
+      case Expect::first_item: {
+        if (here && (c == '[' || c == '{')) {
+          if (nesting.full()) {
+            return invalid(
+                text, {at, "nesting deeper than " + std::to_string(kDeepestNesting) + " levels"});
+          }
+          nesting.open(c == '{');
+          ++at;
+          expect = c == '{' ? Expect::first_name : Expect::first_item;
+          continue;
+        }
+        if (expect == Expect::first_item && here && c == ']') {
+          nesting.close();
+          ++at;
+          expect = after_value();
+          continue;
+        }
+        Scan scan;
+        if (here && c == '"') {
+          scan = scan_string(text, at);
+        } else if (here && (c == '-' || is_ascii_digit(c))) {
+          scan = scan_number(text, at);
+        } else if (const std::size_t end = here ? literal_end(text, at) : 0; end != 0) {
+          scan = ended_at(end);
+        } else {
+          return stop(at);
+        }
+        if (!scan.fault.problem.empty()) {
+          return invalid(text, scan.fault);
+        }
+        at = scan.end;
+        expect = after_value();
+        continue;
+      }
+      case Expect::first_name:
+      case Expect::name: {
+        if (expect == Expect::first_name && here && c == '}') {
+          nesting.close();
+          ++at;
+          expect = after_value();
+          continue;
+        }
+        if (!here || c != '"') {
+          return stop(at);
+        }
+        const Scan scan = scan_string(text, at);
+        if (!scan.fault.problem.empty()) {
+          return invalid(text, scan.fault);
+        }
+        at = scan.end;
+        expect = Expect::colon;
+        continue;
+      }
+      case Expect::colon:
+        if (!here || c != ':') {
+          return stop(at);
+        }
+        ++at;
+        expect = Expect::value;
+        continue;
+      case Expect::separator:
+        if (here && c == ',') {
+          ++at;
+          expect = nesting.in_object() ? Expect::name : Expect::value;
+          continue;
+        }
+        if (here && c == (nesting.in_object() ? '}' : ']')) {
+          nesting.close();
+          ++at;
+          expect = after_value();
+          continue;
+        }
+        return stop(at);
+      case Expect::end:
+        if (!here) {
+          return {};
+        }
+        return stop(at);
     }
-    case Fault::Kind::overflow:
-      replace_once(
-          message, "parsing '" + events.last_read + "'",
-          "parsing '" +
-              quote_what_was_read(text.substr(fault->token, fault->token_end - fault->token)) +
-              "'");
-      break;
   }
-  return Error{std::move(message)};
 }
 
 }  // namespace mt

@@ -1,25 +1,21 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "common/result.h"
 
 namespace mt {
 
-// The most bytes of what the JSON library read that a parse message quotes: a longer run is cut
-// in the middle, and the cut is marked.
-inline constexpr std::size_t kQuotedBytes = 256;
+// The deepest nesting of arrays and objects that a JSON text may have: a fixed bound, so that
+// checking holds a fixed 2 KB whatever the text.
+inline constexpr std::size_t kDeepestNesting = 16384;
 
-// Whether `text` is one JSON text, checked without building a value. The error is the message
-// that parsing it into a value gives, except that what the library quotes of what it read is
-// cut to kQuotedBytes (see quote_what_was_read). Costs a bit per level of nesting and a message
-// of a few kilobytes at most, whatever the text.
+// Whether `text` is one JSON text: the grammar of RFC 8259 (after an optional UTF-8 byte-order
+// mark), strings of well-formed UTF-8, nesting at most kDeepestNesting deep. This is the host's
+// one reader of untrusted JSON: it builds no value and keeps nothing of the text. The error names
+// what was expected or found and where, "invalid JSON: expected a value at line 1, column 7";
+// lines end at a line feed, and lines and columns (in characters) count from 1.
 Result<void> check_json_syntax(std::string_view text);
-
-// `raw` as the library quotes it, control characters written as "<U+001F>"; past kQuotedBytes,
-// its first and last halves of that around "<N bytes cut>", cut between UTF-8 characters.
-std::string quote_what_was_read(std::string_view raw);
 
 }  // namespace mt

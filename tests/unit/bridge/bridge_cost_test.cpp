@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/bridge/bridge.h"
+#include "host/bridge/json_syntax.h"
 #include "tests/unit/bridge/allocation_meter.h"
 #include "tests/unit/test_settings.h"
 
@@ -48,49 +49,53 @@ class BridgeCost : public testing::Test {
                         diagnostics_};
 };
 
-// Checking the syntax of a body holds a bit for each level of nesting and nothing else.
+// Arrays nested as deep as they may be, side by side in one array, to about `size` bytes.
+std::string deepest_nesting(std::size_t size) {
+  const std::string deepest =
+      std::string(kDeepestNesting - 1, '[') + std::string(kDeepestNesting - 1, ']');
+  std::string text = "[" + deepest;
+  while (text.size() + deepest.size() + 2 <= size) {
+    text += "," + deepest;
+  }
+  return text + "]";
+}
+
+// Checking the syntax of a body holds a fixed record of its nesting and nothing else.
 TEST_F(BridgeCost, AKeylessRequestCostsLittleWhateverItsJsonHolds) {
   const std::string bodies[] = {
       small_values(kTextSize),
       "[\"" + std::string(kTextSize, 'a') + "\"]",
       "[0." + std::string(kTextSize, '0') + "1]",
-      std::string(kTextSize / 2, '[') + std::string(kTextSize / 2, ']'),
+      deepest_nesting(kTextSize),
   };
   for (const std::string& body : bodies) {
     HttpRequest request = post("wrongwrongwrongwrong", body);
     test::AllocationMeter meter;
     EXPECT_FALSE(bridge_.scheme_request(std::move(request), kMain));
-    // Nesting half the text deep: a bit per level, twice over while the stack grows.
-    EXPECT_LT(meter.peak_bytes(), kSmallCost + kTextSize / 8) << body.substr(0, 8);
+    EXPECT_LT(meter.peak_bytes(), kSmallCost) << body.substr(0, 8);
   }
   EXPECT_NE(diagnostics_.str(), "");
 }
 
-// A body that does not parse gets the JSON library's message, which quotes what the library read
-// since the last string or number: eight bytes for each control character, and written out
-// several times over, up to about 45 times the body. The host hands the library only a few
-// characters that stop it the same way, and quotes a bounded part of the run itself.
+// A body that does not parse gets a message that names where, without quoting the body: it costs
+// as little as one that parses, and the message stays short.
 TEST_F(BridgeCost, ABodyThatDoesNotParseCostsLittleAndItsMessageIsBounded) {
   std::string unexpected_end = small_values(kTextSize);
   unexpected_end.back() = ',';
   const std::string newlines(kTextSize, '\n');
   const struct {
     std::string body;
-    std::string message_start;
-    std::string message_end;
+    std::string message;
   } cases[] = {
-      {unexpected_end,
-       "[json.exception.parse_error.101] parse error at line 1, column 4194305: syntax error "
-       "while parsing value - unexpected end of input",
-       "; expected '[', '{', or a literal"},
-      {"[" + newlines + "x",
-       "[json.exception.parse_error.101] parse error at line 4194305, column 1: syntax error "
-       "while parsing value - invalid literal; last read: '[<U+000A><U+000A>",
-       "<U+000A><U+000A>x'"},
-      {std::string(kTextSize, '[') + "x", "", "[[[[x'"},
-      {"\"" + std::string(kTextSize, 'a') + "\n", "", "aaaa<U+000A>'"},
+      {unexpected_end, "invalid JSON: expected a value, but the text ends at line 1, column " +
+                           std::to_string(unexpected_end.size() + 1)},
+      {"[" + newlines + "x", "invalid JSON: expected a value or ']' at line 4194305, column 1"},
+      {std::string(kTextSize, '[') + "x",
+       "invalid JSON: nesting deeper than 16384 levels at line 1, column 16385"},
+      {"\"" + std::string(kTextSize, 'a') + "\n",
+       "invalid JSON: unescaped control character in a string at line 1, column 4194306"},
   };
-  for (const auto& [body, message_start, message_end] : cases) {
+  for (const auto& [body, message] : cases) {
     HttpRequest request = post("wrongwrongwrongwrong", body);
     std::size_t peak = 0;
     std::optional<HttpResponse> answer;
@@ -99,13 +104,10 @@ TEST_F(BridgeCost, ABodyThatDoesNotParseCostsLittleAndItsMessageIsBounded) {
       answer = bridge_.scheme_request(std::move(request), kMain);
       peak = meter.peak_bytes();
     }
-    // Nesting as deep as the text: a bit per level, twice over while the stack grows.
-    EXPECT_LT(peak, kSmallCost + kTextSize / 4) << body.substr(0, 8);
+    EXPECT_LT(peak, kSmallCost) << body.substr(0, 8);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 500);
-    EXPECT_TRUE(answer->body.starts_with(message_start)) << answer->body.substr(0, 200);
-    EXPECT_TRUE(answer->body.ends_with(message_end)) << answer->body;
-    EXPECT_LT(answer->body.size(), 3000u);
+    EXPECT_EQ(answer->body, message);
   }
 }
 

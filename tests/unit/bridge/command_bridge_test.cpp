@@ -107,8 +107,7 @@ TEST_F(Bridge, AnswersMessagesByRunningThePagesCallback) {
       bridge_.script_message(message, foreign, kMain),
       R"(window.__marvekBridge.callbacks.run(2, "Command made_up</script>\u2028 not allowed by ACL");)");
   EXPECT_EQ(bridge_.script_message("not json", own, kMain),
-            "console.error(\"[json.exception.parse_error.101] parse error at line 1, column 2: "
-            "syntax error while parsing value - invalid literal; last read: 'no'\");");
+            "console.error(\"invalid JSON: expected a value at line 1, column 1\");");
 }
 
 // The engine may give a frame's message the top document's address. Until the key matches, the
@@ -145,8 +144,7 @@ TEST_F(Bridge, ReadsTheWholeRequestBeforeItChecksTheKey) {
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->status, 500);
   EXPECT_EQ(answer->body,
-            "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error while "
-            "parsing object key - unexpected end of input; expected string literal");
+            "invalid JSON: expected a member name or '}', but the text ends at line 1, column 2");
   EXPECT_EQ(bridge_.script_message(R"({"command":"x","success":1,"failure":2,"key":"wrong"})",
                                    Url::parse_absolute("https://app.example.test/").value(), kMain),
             std::nullopt);

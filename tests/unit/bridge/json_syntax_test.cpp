@@ -1,5 +1,5 @@
-// The parse message of JSON that does not parse: the library's own, but never quoting more than
-// a bounded part of what it read.
+// The host's one reader of untrusted JSON: what it takes, each way a text can go wrong and the
+// message that says so, and its bounds.
 
 #include "host/bridge/json_syntax.h"
 
@@ -13,187 +13,233 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string library_message(const std::string& text) {
-  try {
-    const auto parsed = nlohmann::json::parse(text);
-    return parsed.is_discarded() ? "discarded" : "parsed";
-  } catch (const nlohmann::json::exception& error) {
-    return error.what();
-  }
-  return "parsed";
-}
-
-std::string our_message(const std::string& text) {
+std::string verdict(std::string_view text) {
   const auto checked = check_json_syntax(text);
-  return checked ? "parsed" : checked.error().message;
+  return checked ? "valid" : checked.error().message;
 }
 
-// Every way the library stops, at every place it can stop, with runs short enough that it
-// quotes them whole: the message is the library's, byte for byte.
-TEST(JsonSyntaxMessage, OrdinaryFaultsGetTheLibrarysMessage) {
+// JSON texts of every kind, which the JSON library takes too.
+TEST(JsonSyntax, TakesEveryKindOfValue) {
   const std::string cases[] = {
-      "",
-      " ",
-      "\n\n  ",
-      "[",
-      "[1,",
-      "{",
-      R"({"a")",
-      R"({"a":)",
-      R"({"a":1)",
-      R"({"a":1,)",
-      "[1 2]",
-      "[1\n2",
-      "[1 2\n",
-      "[1\n\n2\n]",
-      "1 2",
-      "1\n2",
-      "[1,]",
-      R"({"a":1,})",
-      "{1:2}",
-      R"({"a" 1})",
-      R"({"a":1 "b":2})",
-      "[true false]",
-      "tru",
-      "[tru",
-      "[true, fals ]",
-      "nul",
-      "x",
-      "  x",
-      "[x",
-      "[1,\n  x",
-      "{x",
-      R"({"a"x)",
-      R"({"a":x)",
-      "/* no comments */ 1",
-      "\"abc",
-      "[\"a\nb\"]",
-      "\"\t\"",
-      R"("\q")",
-      R"("\u12")",
-      R"("\u12G4")",
-      R"("\uD800")",
-      R"("\uD800\u0041")",
-      R"("\uD800\uDBFF")",
-      R"("\uDC00")",
-      "\"\xC3\x28\"",
-      "\"\xE0\x80\x80\"",
-      "\"\xF4\x90\x80\x80\"",
-      "\"\xFF\"",
-      "[\xFF]",
-      "-",
-      "-x",
-      "[-]",
-      "1.",
-      "1.e5",
-      "1e",
-      "1E+",
-      "[1e-x]",
-      "01",
-      "[01]",
-      "1e999",
-      "[1, -1e999]",
-      R"({"a":1e400})",
-      "[1e999 2]",
-      "\xEF\xBB",
-      "\xEF\xBB\xBF",
-      "\xEF\xBB\xBFx",
-      // Two byte-order marks, then 1: split, or the escape would read the 1 as a hex digit.
-      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
-      "\xEF\xBB\xBF\xEF\xBB\xBF"
-      "1",
-      "\xEFx",
-      "[\xEF\xBB\xBF]",
-      "\0"s,
-      "[\0]"s,
-      "[1\0"s,
-      "[]]",
-      "{}}",
-      "[}",
-      "{]",
-      ":",
-      ",",
-      "]",
-      "[[[[[[[[x",
-      "{\"a\":[{\"b\":{\"c\":[1,2,{\"d\":tru}]}}]}",
-      "{\"a\":[{\"b\":{\"c\":[1,2,{\"d\"::}]}}]}",
-      "[\"x\",\r\n\t 12, nulll]",
-      // What was read may look like the library's own words.
-      "{\"coat line 1, column 3:\xFF",
-      "[\"parse error at line 1, column 2: last read: '\", tru",
+      "{}",
+      "[]",
+      "0",
+      "-0",
+      "-12.5e+10",
+      "3E-2",
+      "true",
+      "false",
+      "null",
+      R"("")",
+      R"("\"\\\/\b\f\n\r\t\u0041\u00e9\uD83D\uDE00")",
+      "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\"",
+      " \t\r\n[ 1 , {\"a\" : null , \"\" : [ ] } , true,false ] \n",
+      R"({"a":[1,2,{"b":null}],"c":{"d":{}}})",
+      "\xEF\xBB\xBF{}",
+      "\xEF\xBB\xBF 7 ",
   };
   for (const std::string& text : cases) {
-    const std::string expected = library_message(text);
-    ASSERT_NE(expected, "parsed") << text;
-    EXPECT_EQ(our_message(text), expected) << "text: " << text;
+    EXPECT_EQ(verdict(text), "valid") << text;
+    EXPECT_TRUE(nlohmann::json::accept(text)) << text;
   }
-  EXPECT_EQ(our_message(R"({"a":[1,2,{"b":null}]})"), "parsed");
 }
 
-// `raw` cut as the message cuts it: the first and last 128 bytes around the count of the rest.
-std::string cut(const std::string& raw, const std::string& escaped_head,
-                const std::string& escaped_tail) {
-  return escaped_head + "<" + std::to_string(raw.size() - 256) + " bytes cut>" + escaped_tail;
+// Numbers are read by their grammar alone: nothing reads their value, so one too large for a
+// double is as good as any (the library refuses those).
+TEST(JsonSyntax, TakesNumbersOfAnySize) {
+  for (const std::string& text : {"1e999"s, "[-1e400]"s, "[1" + std::string(2000, '0') + "]",
+                                  "0." + std::string(5000, '0') + "1"}) {
+    EXPECT_EQ(verdict(text), "valid") << text.substr(0, 10);
+  }
 }
 
-// A long run of what the library keeps before a fault: the message is the library's with its
-// quote cut in the middle, the cut marked.
-TEST(JsonSyntaxMessage, ALongRunIsQuotedCut) {
+// A NUL byte is no blank: the library ends its input there and takes what came before it.
+TEST(JsonSyntax, TakesNothingAfterTheValueNotEvenAfterANulByte) {
   const struct {
-    std::string name;
     std::string text;
-    std::string quote;
+    std::string message;
   } cases[] = {
-      {"blanks", "[" + std::string(1000, ' ') + "x",
-       cut(std::string(1002, ' '), "[" + std::string(127, ' '), std::string(127, ' ') + "x")},
-      {"newlines", "[" + std::string(300, '\n') + "x", ""},
-      {"brackets", std::string(5000, '[') + "nul!",
-       cut(std::string(5004, '['), std::string(128, '['), std::string(124, '[') + "nul!")},
-      {"after a number", "[1," + std::string(400, '\t') + "x", ""},
-      {"a long string", "[\"" + std::string(3000, 'a') + "\n\"]", ""},
-      {"an unterminated string", "[\"" + std::string(3000, 'b'), ""},
-      {"a huge number", "[1" + std::string(2000, '0') + "]", ""},
+      {"1\0"s, "expected the end of the text at line 1, column 2"},
+      {"[1]\0garbage"s, "expected the end of the text at line 1, column 4"},
+      {"[\0]"s, "expected a value or ']' at line 1, column 2"},
+      {"\0"s, "expected a value at line 1, column 1"},
   };
-  for (const auto& [name, text, quote] : cases) {
-    SCOPED_TRACE(name);
-    const std::string message = our_message(text);
-    const std::string expected = library_message(text);
-    // Everything but the quote is the library's.
-    const std::size_t open = expected.find('\'');
-    const std::size_t close = expected.rfind('\'');
-    ASSERT_NE(open, std::string::npos);
-    EXPECT_EQ(message.substr(0, open + 1), expected.substr(0, open + 1));
-    const std::size_t our_close = message.rfind('\'');
-    EXPECT_EQ(message.substr(our_close), expected.substr(close));
-    const std::string ours = message.substr(open + 1, our_close - open - 1);
-    const std::string theirs = expected.substr(open + 1, close - open - 1);
-    // The library's quote begins and ends as ours does, and ours says how much it left out.
-    const std::size_t marker = ours.find(" bytes cut>");
-    ASSERT_NE(marker, std::string::npos) << ours;
-    const std::size_t marker_start = ours.rfind('<', marker);
-    EXPECT_TRUE(theirs.starts_with(ours.substr(0, marker_start)));
-    EXPECT_TRUE(theirs.ends_with(ours.substr(marker + 11)));
-    EXPECT_LE(ours.size(), 256 * 8 + 32);
-    if (!quote.empty()) {
-      EXPECT_EQ(ours, quote);
-    }
+  for (const auto& [text, message] : cases) {
+    EXPECT_EQ(verdict(text), "invalid JSON: " + message) << "text: " << text;
   }
 }
 
-TEST(JsonSyntaxMessage, TheQuoteIsCutBetweenCharactersAndControlCharactersWrittenOut) {
-  EXPECT_EQ(quote_what_was_read("a\nb\x1f"), "a<U+000A>b<U+001F>");
-  EXPECT_EQ(quote_what_was_read(std::string(256, 'z')), std::string(256, 'z'));
-  // "é" is two bytes: the head stops before it, the tail starts after it.
-  const std::string raw = std::string(127, 'a') + "\xC3\xA9" + std::string(200, 'b') + "\xC3\xA9" +
-                          std::string(127, 'c');
-  EXPECT_EQ(quote_what_was_read(raw),
-            std::string(127, 'a') + "<204 bytes cut>" + std::string(127, 'c'));
-  const std::string newlines(1000, '\n');
-  std::string escaped;
-  for (int i = 0; i < 128; ++i) {
-    escaped += "<U+000A>";
+// Each way a text can go wrong, with the message: what was expected or is wrong, and where
+// (lines end at a line feed, columns count characters).
+TEST(JsonSyntax, SaysWhatIsWrongAndWhere) {
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      // Where a value belongs.
+      {"", "expected a value, but the text ends at line 1, column 1"},
+      {"\n\n  ", "expected a value, but the text ends at line 3, column 3"},
+      {"this is not JSON", "expected a value at line 1, column 1"},
+      {"tru", "expected a value at line 1, column 1"},
+      {"nul", "expected a value at line 1, column 1"},
+      {"/* no comments */ 1", "expected a value at line 1, column 1"},
+      {"'a'", "expected a value at line 1, column 1"},
+      {"[1,", "expected a value, but the text ends at line 1, column 4"},
+      {"[1,]", "expected a value at line 1, column 4"},
+      {"[1,\n  x", "expected a value at line 2, column 3"},
+      {R"({"a":)", "expected a value, but the text ends at line 1, column 6"},
+      {R"({"a":x)", "expected a value at line 1, column 6"},
+      {R"({"a"::})", "expected a value at line 1, column 6"},
+      {"[\xFF]", "expected a value or ']' at line 1, column 2"},
+      {"+1", "expected a value at line 1, column 1"},
+      {".5", "expected a value at line 1, column 1"},
+      // After "[" and "{".
+      {"[", "expected a value or ']', but the text ends at line 1, column 2"},
+      {"[}", "expected a value or ']' at line 1, column 2"},
+      {"{", "expected a member name or '}', but the text ends at line 1, column 2"},
+      {"{]", "expected a member name or '}' at line 1, column 2"},
+      {"{1:2}", "expected a member name or '}' at line 1, column 2"},
+      {"{a:2}", "expected a member name or '}' at line 1, column 2"},
+      {R"({"a":1,})", "expected a member name at line 1, column 8"},
+      {R"({"a":1,)", "expected a member name, but the text ends at line 1, column 8"},
+      // Between names, values and items.
+      {R"({"a")", "expected ':', but the text ends at line 1, column 5"},
+      {R"({"a" 1})", "expected ':' at line 1, column 6"},
+      {R"({"a",1})", "expected ':' at line 1, column 5"},
+      {"[1 2]", "expected ',' or ']' at line 1, column 4"},
+      {"[1\n\n2\n]", "expected ',' or ']' at line 3, column 1"},
+      {"[true false]", "expected ',' or ']' at line 1, column 7"},
+      {"[truex]", "expected ',' or ']' at line 1, column 6"},
+      {"[1}", "expected ',' or ']' at line 1, column 3"},
+      {"[1", "expected ',' or ']', but the text ends at line 1, column 3"},
+      {R"({"a":1 "b":2})", "expected ',' or '}' at line 1, column 8"},
+      {R"({"a":1])", "expected ',' or '}' at line 1, column 7"},
+      {"{\"a\":[{\"b\":{\"c\":[1,2,{\"d\":tru}]}}]}", "expected a value at line 1, column 27"},
+      // After the value.
+      {"1 2", "expected the end of the text at line 1, column 3"},
+      {"[]]", "expected the end of the text at line 1, column 3"},
+      {"{}}", "expected the end of the text at line 1, column 3"},
+      {"01", "leading zero in a number at line 1, column 1"},
+      {"{} x", "expected the end of the text at line 1, column 4"},
+      // Strings.
+      {"\"abc", "unterminated string at line 1, column 1"},
+      {"[\"abc\\", "unterminated string at line 1, column 2"},
+      {"[\"a\nb\"]", "unescaped control character in a string at line 1, column 4"},
+      {"\"\t\"", "unescaped control character in a string at line 1, column 2"},
+      {"\"\0\""s, "unescaped control character in a string at line 1, column 2"},
+      {R"("ab\q")", "invalid escape in a string at line 1, column 4"},
+      {R"("\u12")", R"(invalid \u escape in a string at line 1, column 2)"},
+      {R"("\u12G4")", R"(invalid \u escape in a string at line 1, column 2)"},
+      {R"("\U0041")", "invalid escape in a string at line 1, column 2"},
+      {R"("\uD800")", "unpaired surrogate in a string at line 1, column 2"},
+      {R"("\uD800\u0041")", "unpaired surrogate in a string at line 1, column 2"},
+      {R"("\uD800\uDBFF")", "unpaired surrogate in a string at line 1, column 2"},
+      {R"("\uD800\n")", "unpaired surrogate in a string at line 1, column 2"},
+      {R"("x\uDC00")", "unpaired surrogate in a string at line 1, column 3"},
+      {"\"\xC3\x28\"", "invalid UTF-8 in a string at line 1, column 2"},
+      {"\"\xC0\xAF\"", "invalid UTF-8 in a string at line 1, column 2"},
+      {"\"\xE0\x80\x80\"", "invalid UTF-8 in a string at line 1, column 2"},
+      {"\"\xED\xA0\x80\"", "invalid UTF-8 in a string at line 1, column 2"},
+      {"\"\xF4\x90\x80\x80\"", "invalid UTF-8 in a string at line 1, column 2"},
+      {"\"\xE2\x82\"", "invalid UTF-8 in a string at line 1, column 2"},
+      {"\"\xFF\"", "invalid UTF-8 in a string at line 1, column 2"},
+      {"\"\x80\"", "invalid UTF-8 in a string at line 1, column 2"},
+      {R"({"a\x":1})", "invalid escape in a string at line 1, column 4"},
+      // Numbers.
+      {"-", "expected a digit, but the text ends at line 1, column 2"},
+      {"-x", "expected a digit at line 1, column 2"},
+      {"[-]", "expected a digit at line 1, column 3"},
+      {"1.", "expected a digit, but the text ends at line 1, column 3"},
+      {"1.e5", "expected a digit at line 1, column 3"},
+      {"1e", "expected a digit, but the text ends at line 1, column 3"},
+      {"1E+", "expected a digit, but the text ends at line 1, column 4"},
+      {"[1e-x]", "expected a digit at line 1, column 5"},
+      {"[-01]", "leading zero in a number at line 1, column 3"},
+      // The byte-order mark: one, at the start, and not counted as a column.
+      {"\xEF\xBB\xBF", "expected a value, but the text ends at line 1, column 1"},
+      {"\xEF\xBB\xBFx", "expected a value at line 1, column 1"},
+      {"\xEF\xBB", "expected a value at line 1, column 1"},
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
+      {"\xEF\xBB\xBF\xEF\xBB\xBF"
+       "1",
+       "expected a value at line 1, column 1"},
+      {"[\xEF\xBB\xBF]", "expected a value or ']' at line 1, column 2"},
+      // Columns count characters, not bytes; a carriage return ends no line.
+      {"[\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\" x]", "expected ',' or ']' at line 1, column 8"},
+      {"[1,\r\n\"\xC3\xA9\" \"b\"]", "expected ',' or ']' at line 2, column 5"},
+      {"[1,\r2 3]", "expected ',' or ']' at line 1, column 7"},
+      // What was read may look like the message's own words.
+      {"[\"expected a value at line 1, column 2\", tru", "expected a value at line 1, column 42"},
+  };
+  for (const auto& [text, message] : cases) {
+    EXPECT_EQ(verdict(text), "invalid JSON: " + message) << "text: " << text;
+    // Every text refused here is refused by the library too.
+    EXPECT_FALSE(nlohmann::json::accept(text)) << "text: " << text;
   }
-  EXPECT_EQ(quote_what_was_read(newlines), escaped + "<744 bytes cut>" + escaped);
+}
+
+std::string nested(std::size_t depth, std::string_view inner = "0") {
+  std::string text;
+  for (std::size_t level = 0; level < depth; ++level) {
+    text += level % 2 == 0 ? "[" : R"({"":)";
+  }
+  text += inner;
+  for (std::size_t level = depth; level > 0; --level) {
+    text += (level - 1) % 2 == 0 ? "]" : "}";
+  }
+  return text;
+}
+
+// Arrays and objects nest as deep as the bound, and a text that goes one level deeper is refused
+// at the bracket that does, whatever follows.
+TEST(JsonSyntax, NestsAsDeepAsTheBoundAndNoDeeper) {
+  EXPECT_EQ(verdict(nested(kDeepestNesting)), "valid");
+  EXPECT_EQ(verdict(nested(kDeepestNesting - 1, "[1]")), "valid");
+  EXPECT_EQ(verdict(std::string(kDeepestNesting, '[') + std::string(kDeepestNesting, ']')),
+            "valid");
+  const std::string too_deep =
+      "invalid JSON: nesting deeper than 16384 levels at line 1, column 16385";
+  EXPECT_EQ(verdict(std::string(kDeepestNesting + 1, '[') + std::string(kDeepestNesting + 1, ']')),
+            too_deep);
+  EXPECT_EQ(verdict(std::string(kDeepestNesting, '[') + "{}" + std::string(kDeepestNesting, ']')),
+            too_deep);
+  EXPECT_EQ(verdict(std::string(4 * kDeepestNesting, '[')), too_deep);
+  // A level closed is a level given back: a long run of shallow containers is fine.
+  std::string siblings = "[";
+  for (std::size_t i = 0; i < 2 * kDeepestNesting; ++i) {
+    siblings += "[{}],";
+  }
+  EXPECT_EQ(verdict(siblings + "[]]"), "valid");
+  // What a level holds is kept for its own closing: an object deep inside arrays, and arrays
+  // inside objects, close with their own brackets only.
+  EXPECT_EQ(verdict(std::string(100, '[') + R"({"a":[[{"b":1}]]})" + std::string(100, ']')),
+            "valid");
+  EXPECT_EQ(verdict(std::string(100, '[') + R"({"a":[[{"b":1}]])" + std::string(101, ']')),
+            "invalid JSON: expected ',' or '}' at line 1, column 117");
+  EXPECT_EQ(verdict(R"({"a":)" + std::string(64, '[') + std::string(64, ']') + "]"),
+            "invalid JSON: expected ',' or '}' at line 1, column 134");
+}
+
+// The message names a place, never quotes the text: its size does not grow with the text's.
+TEST(JsonSyntax, TheMessageStaysShortWhateverTheText) {
+  constexpr std::size_t kSize = std::size_t{4} * 1024 * 1024;
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"[" + std::string(kSize, ' ') + "x",
+       "invalid JSON: expected a value or ']' at line 1, column 4194306"},
+      {"[" + std::string(kSize, '\n') + "x",
+       "invalid JSON: expected a value or ']' at line 4194305, column 1"},
+      {"[\"" + std::string(kSize, 'a') + "\n\"]",
+       "invalid JSON: unescaped control character in a string at line 1, column 4194307"},
+      {"[\"" + std::string(kSize, 'b'), "invalid JSON: unterminated string at line 1, column 2"},
+      {std::string(kSize, '\t') + std::string(kSize, '\x01'),
+       "invalid JSON: expected a value at line 1, column 4194305"},
+  };
+  for (const auto& [text, message] : cases) {
+    EXPECT_EQ(verdict(text), message) << text.substr(0, 8);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -19,17 +18,6 @@ HttpRequest good_request() {
            {"x-marvek-error", "0"},
            {"content-type", "application/json"}},
           R"({"label":"main"})"};
-}
-
-// The JSON library's own message for an empty body, which its versions word differently
-// (Debian 12's and 13's).
-std::string library_message_for_empty_body() {
-  try {
-    const auto parsed = nlohmann::json::parse("");
-    return parsed.dump();
-  } catch (const nlohmann::json::parse_error& error) {
-    return error.what();
-  }
 }
 
 HttpRequest without(std::string_view header) {
@@ -118,7 +106,7 @@ TEST(SchemeRequestDecoder, ReportsEachProblemInOrder) {
       {with("content-type", "text/plain"), "content type text/plain is not implemented"},
       {with("content-type", "Multipart/Form-Data; boundary=x"),
        "content type multipart/form-data is not implemented"},
-      {empty_json, library_message_for_empty_body()},
+      {empty_json, "invalid JSON: expected a value, but the text ends at line 1, column 1"},
   };
   for (const auto& [request, message] : cases) {
     auto decoded = decode_scheme_request(request);

@@ -40,12 +40,8 @@ TEST(ScriptMessageDecoder, ReportsWhatIsWrong) {
     std::string message;
     std::string error;
   } cases[] = {
-      {"this is not JSON",
-       "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error while "
-       "parsing value - invalid literal; last read: 'th'"},
-      {"\"\xff\"",
-       "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error while "
-       "parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"\xff'"},
+      {"this is not JSON", "invalid JSON: expected a value at line 1, column 1"},
+      {"\"\xff\"", "invalid JSON: invalid UTF-8 in a string at line 1, column 2"},
       {"[]", "message must be a JSON object"},
       {R"({"success":1,"failure":2,"key":"k"})", "message field command must be a string"},
       {R"({"command":7,"success":1,"failure":2,"key":"k"})",
@@ -80,8 +76,7 @@ TEST(ScriptMessageDecoder, ReportsTheEarlierOfTwoNeighbouringProblems) {
     std::string error;
   } cases[] = {
       {R"([{"command":1})",
-       "[json.exception.parse_error.101] parse error at line 1, column 15: syntax error while "
-       "parsing array - unexpected end of input; expected ']'"},
+       "invalid JSON: expected ',' or ']', but the text ends at line 1, column 15"},
       {R"(["command",1])", "message must be a JSON object"},
       {R"({"command":null,"success":1,"failure":2})", "message field command must be a string"},
       {R"({"command":"c","key":[],"failure":2})", "message field key must be a string"},
