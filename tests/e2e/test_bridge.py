@@ -28,8 +28,7 @@ OWN = dict(COMMON, appCommand="error Command made_up_command not found",
 FOREIGN = dict(COMMON, appCommand=NOT_ALLOWED.format("made_up_command"),
                appCommandWithBytes=NOT_ALLOWED.format("made_up_command"),
                callerCallbackHeaders=NOT_ALLOWED.format("made_up_command"))
-NOT_JSON_ERROR = ("[json.exception.parse_error.101] parse error at line 1, column 2: syntax error "
-                  "while parsing value - invalid literal; last read: 'th'")
+NOT_JSON_ERROR = "invalid JSON: expected a value at line 1, column 1"
 
 WRONG_KEY_LINE = "ignored a command request with a wrong bridge key from https://localhost:{}"
 

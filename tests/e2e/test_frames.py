@@ -6,8 +6,7 @@ from harness import OWN_PORT, AppTestCase
 
 WRONG_KEY_LINE = "ignored a command request with a wrong bridge key from "
 # What the page's console shows for a message that is not JSON, whoever sent it.
-NOT_JSON_ERROR = ("[json.exception.parse_error.101] parse error at line 1, column 2: syntax error "
-                  "while parsing value - invalid literal; last read: 'th'")
+NOT_JSON_ERROR = "invalid JSON: expected a value at line 1, column 1"
 
 
 class ForeignFrame(AppTestCase):

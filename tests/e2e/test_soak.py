@@ -21,8 +21,9 @@ CYCLES = 50 if FULL else 3
 WARM_UP = 20_000 if FULL else 500
 # Host memory may grow this much over a flood.
 GROWTH_LIMIT_KIB = 5 * 1024
-# How the host's JSON parser's message starts, as far as the page reports it.
-PARSE_ERROR = 'ok "500 [json.exception.parse_error.101] parse error at line 1, colu"'
+# What the page reads of the answers to bodies that are not JSON: the status and 60 characters.
+NOT_UTF8_ERROR = 'ok "500 invalid JSON: invalid UTF-8 in a string at line 1, column 2"'
+EMPTY_BODY_ERROR = 'ok "500 invalid JSON: expected a value, but the text ends at line 1,"'
 WRONG_KEY_LINE = f"ignored a command request with a wrong bridge key from https://localhost:{OWN_PORT}"
 
 
@@ -87,7 +88,7 @@ class Soak(AppTestCase):
         expected = {
             "tenMegabytes": not_found, "thousandHeaders": not_found, "megabyteHeader": not_found,
             "nestedJson": no_answer, "invalidUtf8Name": no_answer,
-            "invalidUtf8Body": PARSE_ERROR, "emptyJsonBody": PARSE_ERROR,
+            "invalidUtf8Body": NOT_UTF8_ERROR, "emptyJsonBody": EMPTY_BODY_ERROR,
             "withoutKey": 'ok "500 missing bridge key header"',
             "afterwards": not_found}
         figures("bad requests", answered=sum(done[name] == value for name, value in expected.items()),
