@@ -16,7 +16,6 @@
 extern "C" void mt_icons_register_resource();
 
 namespace mt::shell::gtk {
-
 namespace {
 
 // The host writes nothing of its own to standard error beyond its fixed failure lines, so the

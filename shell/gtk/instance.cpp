@@ -112,9 +112,8 @@ void GtkBackend::hand_on_launch_token() {
   }
   GdkDisplay* display = gdk_display_get_default();
   const char* token = g_getenv("XDG_ACTIVATION_TOKEN");
-  // Later toolkits (4.10 on) read the activation token themselves and prefer a window's own
-  // startup id to the display's; this launch has no window, and the display's is what they
-  // hand on.
+  // Later toolkits (4.10 on) deprecate the display's startup id for a window's own; this launch
+  // has no window, and the display's is what the toolkit hands on.
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   const char* own = gdk_display_get_startup_notification_id(display);
   const auto given = host::startup_id_to_set(
